@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// The program's plain-text log, kept whole in memory and rewritten after
+// every line so that the file on disk is always complete.
+class utlLog {
+public:
+    explicit utlLog(const char* fileName);
+    ~utlLog();
+    utlLog(const utlLog&) = delete;
+    utlLog& operator=(const utlLog&) = delete;
+
+    int Load(const char* fileName);
+    // A zeroed buffer of capacity + 1 bytes for the next message, or null.
+    char* BeginLine(std::uint32_t capacity);
+    int WriteLine();
+
+    char fileName[260] = {};
+    char prefix[32] = {};
+    std::uint32_t prefixLength = 0;
+    std::unique_ptr<char[]> lineText;
+    std::uint32_t lineCapacity = 0;
+    std::unique_ptr<char[]> content;
+    std::uint32_t contentCapacity = 0;
+    std::uint32_t contentLength = 0;
+
+private:
+    int WriteFile();
+};
+
+extern utlLog* theLog;
+
+// Writes one message through the log's usual calling pattern; does nothing
+// while no log exists.
+void LogLine(const char* message);

@@ -1,0 +1,19 @@
+#include "board/DecodeStored.h"
+
+#include <cstring>
+
+std::uint32_t DecodeStored(const std::uint8_t* block, std::uint32_t blockSize,
+                           std::uint8_t* destination) {
+    if (block == nullptr || blockSize < 4) {
+        return 0;
+    }
+    std::uint32_t length = block[0] | (block[1] << 8) | (block[2] << 16) |
+                           (static_cast<std::uint32_t>(block[3]) << 24);
+    if (length > blockSize - 4) {
+        return 0;
+    }
+    if (destination != nullptr && length != 0) {
+        std::memcpy(destination, block + 4, length);
+    }
+    return length;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+// Everything the rules and the board builder ask of the window side. The main
+// window implements it; tests use a recorder. Every call returns at once.
+class GameHost {
+public:
+    virtual ~GameHost() = default;
+
+    // Invalidate one display of the status panel without erasing it.
+    virtual void RedrawCounter() {}
+    virtual void RedrawFace() {}
+    virtual void RedrawClock() {}
+
+    // The one clock timer of the main window (id 2, 1000 ms). Starting it
+    // again restarts its period.
+    virtual void StartClockTimer() {}
+    virtual void StopClockTimer() {}
+
+    // Sample calls in the shape of the sound library's; a handle of 0 is
+    // ignored by the sound layer.
+    virtual void SamplePlay(std::uint32_t /*sample*/) {}
+    virtual void SamplePlayEx(std::uint32_t /*sample*/, std::uint32_t /*start*/,
+                              std::int32_t /*rate*/, std::int32_t /*volume*/,
+                              std::int32_t /*pan*/, std::int32_t /*loop*/) {}
+    virtual void SampleStop(std::uint32_t /*sample*/) {}
+
+    // Rebuild and upload the texture atlas (needs the GL context).
+    virtual void RebuildAtlas() {}
+
+    // The cell under Game::mouseX/mouseY, also stored in Game::selectedCell.
+    virtual std::int32_t PickCell() { return -1; }
+
+    // Modal winner dialog, then the best-times command posted to the window.
+    virtual void ShowWinnerDialog() {}
+    virtual void PostCommand(std::uint32_t /*command*/) {}
+
+    // The system's millisecond counter; the renderer reads the same clock.
+    virtual std::uint32_t MillisecondClock() { return 0; }
+
+    // Move the Board menu's check mark; ignored while no main window exists.
+    virtual void MoveBoardCheck(std::int32_t /*previous*/, std::int32_t /*current*/) {}
+
+    // Build the whole menu bar from the current language and install it.
+    virtual void InstallMenuBar() {}
+};
+
+// A host for code running without any window (tools, tests, start-up).
+GameHost& NullGameHost();
+
+// The three sound sample handles, 0 until loaded.
+extern std::uint32_t gameSample;
+extern std::uint32_t victorySample;
+extern std::uint32_t destroySample;
+
+// Command identifiers that the rules post.
+inline constexpr std::uint32_t COMMAND_HIGH_SCORES = 40013;

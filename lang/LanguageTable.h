@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// One language's texts by key. Keys compare unit by unit; a lookup never fails.
+class LanguageTable {
+public:
+    void Set(const char16_t* key, const char16_t* text);
+    // The stored text, or the key itself when the table lacks it.
+    const char16_t* Lookup(const char16_t* key) const;
+    // Empties the table and inserts every built-in key with its English text.
+    void SetDefaults();
+    // 1 when the file was read as a language file; on 0 nothing was stored.
+    int LoadFile(const char* path);
+
+    const std::map<std::u16string, std::u16string>& Entries() const { return entries; }
+
+private:
+    std::map<std::u16string, std::u16string> entries;
+};

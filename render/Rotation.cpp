@@ -1,0 +1,80 @@
+#include <cmath>
+
+#include "core/Game.h"
+#include "render/ViewSize.h"
+
+namespace {
+
+struct Lifted {
+    double x, y, z;
+};
+
+// Lifts a client position onto the trackball sphere; half the diagonal is the
+// radius, so every point of the client area lands on the front hemisphere.
+Lifted Lift(double px, double py) {
+    double halfWidth = 0.5 * static_cast<double>(static_cast<std::uint32_t>(viewWidth));
+    double halfHeight = 0.5 * static_cast<double>(static_cast<std::uint32_t>(viewHeight));
+    double radius = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);
+    Lifted point{(px - halfWidth) / radius, (halfHeight - py) / radius, 0.0};
+    double radicand = 1.0 - point.x * point.x - point.y * point.y;
+    point.z = radicand > 0.0 ? std::sqrt(radicand) : 0.0;
+    return point;
+}
+
+}  // namespace
+
+void Game::RotateView(std::int16_t x, std::int16_t y) {
+    Lifted a = Lift(mouseX, mouseY);
+    Lifted b = Lift(x, y);
+    double qx = a.y * b.z - a.z * b.y;
+    double qy = a.z * b.x - a.x * b.z;
+    double qz = a.x * b.y - a.y * b.x;
+    double qw = a.x * b.x + a.y * b.y + a.z * b.z;
+    double length = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+    if (length > 0.0) {
+        qx /= length;
+        qy /= length;
+        qz /= length;
+        qw /= length;
+    } else {
+        qx = qy = qz = 0.0;
+        qw = 1.0;
+    }
+    const double q[3][3] = {
+        {1 - 2 * (qy * qy + qz * qz), 2 * (qx * qy - qw * qz), 2 * (qx * qz + qw * qy)},
+        {2 * (qx * qy + qw * qz), 1 - 2 * (qx * qx + qz * qz), 2 * (qy * qz - qw * qx)},
+        {2 * (qx * qz - qw * qy), 2 * (qy * qz + qw * qx), 1 - 2 * (qx * qx + qy * qy)},
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            double sum = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                sum += q[row][k] * dragStartRotation[4 * column + k];
+            }
+            viewRotation[4 * column + row] = sum;
+        }
+    }
+    UpdateViewInverse();
+    mouseX = x;
+    mouseY = y;
+    for (int i = 0; i < 16; ++i) {
+        dragStartRotation[i] = viewRotation[i];
+    }
+}
+
+// The adjugate of the rotation block, not divided by the determinant: for a
+// rotation it is the inverse, and it keeps the composed steps unnormalised.
+void Game::UpdateViewInverse() {
+    auto r = [this](int row, int column) { return viewRotation[4 * column + row]; };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            // Cofactor of element (column, row) of the rotation.
+            int r0 = (column + 1) % 3, r1 = (column + 2) % 3;
+            int c0 = (row + 1) % 3, c1 = (row + 2) % 3;
+            viewInverse[4 * column + row] = r(r0, c0) * r(r1, c1) - r(r0, c1) * r(r1, c0);
+        }
+    }
+    viewInverse[3] = viewInverse[7] = viewInverse[11] = 0.0;
+    viewInverse[12] = viewInverse[13] = viewInverse[14] = 0.0;
+    viewInverse[15] = 1.0;
+}

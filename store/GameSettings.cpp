@@ -1,0 +1,55 @@
+#include <algorithm>
+
+#include "board/DecodeStored.h"
+#include "core/Game.h"
+#include "lang/LanguageCatalog.h"
+#include "store/Registry.h"
+#include "store/TextBuffer.h"
+
+Game* theGame = nullptr;
+
+Game::Game() {
+    background = BackgroundSphere{};
+    std::fill(std::begin(decoders), std::end(decoders), nullptr);
+    decoders[0] = DecodeStored;
+    deviceContext = nullptr;
+    glContext = nullptr;
+    for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
+        CopyText(bestNames[n], LookupText(u"NONAME"));
+        bestTimes[n] = 999;
+    }
+    nearDistance = 0.5;
+    viewDistance = 2.6;
+    farDistance = 11.6;
+    std::fill(std::begin(languageName), std::end(languageName), u'\0');
+    std::fill(std::begin(boardName), std::end(boardName), u'\0');
+    level = division = marks = 0;
+
+    if (theRegistry == nullptr || !theRegistry->ReadString(u"Language", languageName, NAME_CAPACITY)) {
+        CopyText(languageName, u"Default");
+    }
+    if (theRegistry == nullptr || !theRegistry->ReadDword(u"Marks", &marks)) {
+        marks = 0;
+    }
+    if (theRegistry == nullptr || !theRegistry->ReadString(u"Board", boardName, NAME_CAPACITY)) {
+        boardName[0] = 0;
+    }
+    if (theRegistry == nullptr || !theRegistry->ReadDword(u"Level", &level)) {
+        level = 0;
+    }
+    if (theRegistry == nullptr || !theRegistry->ReadDword(u"Division", &division)) {
+        division = 0;
+    }
+
+    std::fill(std::begin(viewRotation), std::end(viewRotation), 0.0);
+    viewRotation[0] = viewRotation[5] = viewRotation[10] = viewRotation[15] = 1.0;
+    std::copy(std::begin(viewRotation), std::end(viewRotation), std::begin(dragStartRotation));
+    state = clock = 0;
+    minesLeft = 0;
+    helpWindow = nullptr;
+    mouseButtons = 0;
+    selectedCell = -1;
+    UpdateViewInverse();
+    dragging = 0;
+    mouseX = mouseY = 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Constants.h"
+
+// Copies a zero-terminated text into a fixed buffer, cutting it to fit; the
+// buffer always ends up terminated. Plain text: nothing is interpreted.
+template <std::uint32_t Capacity>
+void CopyText(char16_t (&buffer)[Capacity], const char16_t* text) {
+    std::uint32_t length = 0;
+    while (text != nullptr && length + 1 < Capacity && text[length] != 0) {
+        buffer[length] = text[length];
+        ++length;
+    }
+    buffer[length] = 0;
+}
+
+// Two texts are equal when their units match up to the first terminator.
+inline bool SameText(const char16_t* a, const char16_t* b) {
+    while (*a != 0 && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
