@@ -29,6 +29,9 @@ public:
     // Rebuild and upload the texture atlas (needs the GL context).
     virtual void RebuildAtlas() {}
 
+    // Present the frame just drawn (the end of every drawn frame).
+    virtual void SwapBuffers() {}
+
     // The cell under Game::mouseX/mouseY, also stored in Game::selectedCell.
     virtual std::int32_t PickCell() { return -1; }
 
