@@ -1,8 +1,11 @@
 #include "support/TestBoards.h"
 
+#include <algorithm>
 #include <cmath>
 
-Board MakeBoard(const std::vector<VertexPosition>& vertices, const std::vector<Face>& faces) {
+namespace {
+
+Board MakeCells(const std::vector<VertexPosition>& vertices, const std::vector<Face>& faces) {
     Board board;
     board.vertices = vertices;
     board.cells.resize(faces.size());
@@ -18,6 +21,41 @@ Board MakeBoard(const std::vector<VertexPosition>& vertices, const std::vector<F
         }
         cell.symbolScale = 1.0;
     }
+    return board;
+}
+
+// The tori are large enough that the pairwise search would dominate a test's
+// time; their neighbour lists come from the cells around each vertex instead.
+Board MakeBoardThroughVertices(const std::vector<VertexPosition>& vertices,
+                               const std::vector<Face>& faces) {
+    Board board = MakeCells(vertices, faces);
+    std::vector<std::vector<std::uint16_t>> around(vertices.size());
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        for (std::uint16_t corner : faces[i]) {
+            around[corner].push_back(static_cast<std::uint16_t>(i));
+        }
+    }
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        std::vector<std::uint16_t> found;
+        for (std::uint16_t corner : faces[i]) {
+            for (std::uint16_t other : around[corner]) {
+                if (other != i) found.push_back(other);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        Cell& cell = board.cells[i];
+        for (std::uint16_t other : found) {
+            if (cell.neighbourCount < MAX_NEIGHBOURS) cell.neighbours[cell.neighbourCount++] = other;
+        }
+    }
+    return board;
+}
+
+}  // namespace
+
+Board MakeBoard(const std::vector<VertexPosition>& vertices, const std::vector<Face>& faces) {
+    Board board = MakeCells(vertices, faces);
     for (std::size_t i = 0; i < faces.size(); ++i) {
         Cell& cell = board.cells[i];
         for (std::size_t j = 0; j < faces.size(); ++j) {
@@ -72,7 +110,7 @@ Board QuadTorusBoard(int rings, int segments) {
                              TorusIndex(rings, segments, r, s + 1)});
         }
     }
-    return MakeBoard(TorusVertices(rings, segments), faces);
+    return MakeBoardThroughVertices(TorusVertices(rings, segments), faces);
 }
 
 Board TriangleTorusBoard(int rings, int segments) {
@@ -87,7 +125,7 @@ Board TriangleTorusBoard(int rings, int segments) {
             faces.push_back({a, c, d});
         }
     }
-    return MakeBoard(TorusVertices(rings, segments), faces);
+    return MakeBoardThroughVertices(TorusVertices(rings, segments), faces);
 }
 
 Board RingBoard(int cells) {

@@ -13,7 +13,8 @@ Board MakeBoard(const std::vector<VertexPosition>& vertices, const std::vector<F
 
 // A cube of side 2 around the origin: six quadrilaterals.
 Board CubeBoard();
-// A torus of rings x segments quadrilaterals (each with 8 neighbours).
+// A torus of rings x segments quadrilaterals (each with 8 neighbours). The
+// tori find their neighbours through a vertex table, as they get large.
 Board QuadTorusBoard(int rings, int segments);
 // The same torus with every quadrilateral split in two: six triangles meet at
 // every vertex, so every triangle has twelve neighbours.
