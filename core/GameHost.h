@@ -47,7 +47,25 @@ public:
 
     // Build the whole menu bar from the current language and install it.
     virtual void InstallMenuBar() {}
+
+    // Set or clear the check mark of a menu item by its command.
+    virtual void CheckMenuItem(std::uint32_t /*command*/, bool /*checked*/) {}
+
+    // Modal dialogs of the main window: DIALOG_BEST_TIMES, DIALOG_ABOUT,
+    // DIALOG_OPTIONS. Each returns when the dialog has closed.
+    virtual void ShowDialog(std::uint32_t /*dialog*/) {}
+
+    // Show the start topic of the compiled help file of that name in the
+    // locale folder; a failure has no further effect.
+    virtual void ShowHelpTopic(const char16_t* /*helpFile*/) {}
+
+    // Destroy the main window, which ends the program.
+    virtual void DestroyMainWindow() {}
 };
+
+inline constexpr std::uint32_t DIALOG_BEST_TIMES = 105;
+inline constexpr std::uint32_t DIALOG_ABOUT = 107;
+inline constexpr std::uint32_t DIALOG_OPTIONS = 113;
 
 // A host for code running without any window (tools, tests, start-up).
 GameHost& NullGameHost();
