@@ -1,0 +1,108 @@
+#include "app/GameView.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+
+#include "app/MouseInput.h"
+#include "core/Game.h"
+#include "platform/PixelFormat.h"
+#include "render/Scene.h"
+#include "render/ViewSize.h"
+
+std::uint32_t KeyStateWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    std::uint32_t word = 0;
+    word |= (buttons & Qt::LeftButton) ? MOUSE_LEFT : 0;
+    word |= (buttons & Qt::RightButton) ? MOUSE_RIGHT : 0;
+    word |= (modifiers & Qt::ShiftModifier) ? MOUSE_SHIFT : 0;
+    word |= (modifiers & Qt::ControlModifier) ? MOUSE_CONTROL : 0;
+    word |= (buttons & Qt::MiddleButton) ? MOUSE_MIDDLE : 0;
+    return word;
+}
+
+GameView::GameView(QWidget* parent) : QOpenGLWidget(parent) {
+    setFormat(RequestedPixelFormat());
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void GameView::initializeGL() {
+    if (!SetupPixelFormat(context(), context()->surface())) {
+        failed = true;
+        emit sceneReady(false);
+        return;
+    }
+    if (theGame != nullptr) {
+        theGame->SetupScene(static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()));
+    }
+    ready = true;
+    emit sceneReady(true);
+}
+
+void GameView::resizeGL(int width, int height) {
+    viewWidth = width;
+    viewHeight = height;
+    if (ready && theGame != nullptr) {
+        SetViewProjection(*theGame, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    }
+}
+
+void GameView::paintGL() {
+    if (ready && theGame != nullptr) {
+        theGame->DrawFrame();
+    }
+}
+
+namespace {
+
+bool Inside(const QWidget* widget, const QMouseEvent* event) {
+    return widget->rect().contains(event->position().toPoint());
+}
+
+std::int16_t Coordinate(double value) { return static_cast<std::int16_t>(static_cast<int>(value)); }
+
+}  // namespace
+
+void GameView::mousePressEvent(QMouseEvent* event) {
+    if (theGame == nullptr) {
+        return;
+    }
+    std::int16_t x = Coordinate(event->position().x());
+    std::int16_t y = Coordinate(event->position().y());
+    std::uint32_t keys = KeyStateWord(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton) {
+        LeftButtonDown(*theGame, x, y, keys);
+    } else if (event->button() == Qt::RightButton) {
+        RightButtonDown(*theGame, x, y, keys);
+    } else {
+        theGame->mouseButtons = keys;
+    }
+}
+
+// The window does not capture the mouse: what happens outside the view is not
+// seen, so a drag released outside stays a drag until the next press.
+void GameView::mouseReleaseEvent(QMouseEvent* event) {
+    if (theGame == nullptr || !Inside(this, event)) {
+        return;
+    }
+    std::int16_t x = Coordinate(event->position().x());
+    std::int16_t y = Coordinate(event->position().y());
+    std::uint32_t keys = KeyStateWord(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton) {
+        LeftButtonUp(*theGame, x, y, keys);
+    } else if (event->button() == Qt::RightButton) {
+        RightButtonUp(*theGame, x, y, keys);
+    } else {
+        theGame->mouseButtons = keys;
+    }
+}
+
+void GameView::mouseMoveEvent(QMouseEvent* event) {
+    if (theGame == nullptr || !Inside(this, event)) {
+        return;
+    }
+    MouseMove(*theGame, Coordinate(event->position().x()), Coordinate(event->position().y()),
+              KeyStateWord(event->buttons(), event->modifiers()));
+}
+
+// A double click is a second press as far as the game is concerned.
+void GameView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QMainWindow>
+
+#include "app/WindowHost.h"
+
+class GameView;
+class StatusPanel;
+
+// The timer id the clock runs under, as the rules know it.
+inline constexpr int CLOCK_TIMER_ID = 2;
+inline constexpr int CLOCK_PERIOD_MS = 1000;
+
+// The main window: the menu bar, the OpenGL view filling the client area and
+// the status panel over the view's top 32 pixels.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    GameView* View() const { return view; }
+    StatusPanel* Panel() const { return panel; }
+    WindowHost& Host() { return host; }
+
+    void StartClockTimer();
+    void StopClockTimer();
+    bool ClockTimerActive() const { return clockTimer.isActive(); }
+
+    // Replaces the menu bar and keeps the client area at its size.
+    void InstallMenuBar();
+
+    // Set once the window has been closed or destroyed: the loop then ends.
+    bool QuitRequested() const { return quitRequested; }
+    void RequestQuit() { quitRequested = true; }
+
+    // Keys go to the main window whatever has the focus, as long as no modal
+    // dialog runs: F2 deals, Escape ends the program.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Created(bool succeeded);
+    bool HandleKey(int key);
+    void FitToClientArea();
+
+    GameView* view = nullptr;
+    StatusPanel* panel = nullptr;
+    WindowHost host;
+    QBasicTimer clockTimer;
+    bool quitRequested = false;
+};
+
+// Creates the main window centred on the screen, shows it and runs its
+// creation handler (context, scene, first board, first deal). Null when the
+// window could not be made.
+MainWindow* CreateMainWindow();

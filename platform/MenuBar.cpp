@@ -1,0 +1,75 @@
+#include "platform/MenuBar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QString>
+
+namespace {
+
+QString ToQString(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void Fill(QMenu* menu, const Menu& model, QMenu* languages,
+          const std::function<void(std::uint32_t)>& onCommand) {
+    for (const MenuItem& item : model.items) {
+        if (item.separator) {
+            menu->addSeparator();
+            continue;
+        }
+        if (item.opensLanguageMenu) {
+            languages->setTitle(ToQString(item.text));
+            menu->addMenu(languages);
+            continue;
+        }
+        QAction* action = menu->addAction(ToQString(item.text));
+        action->setData(static_cast<uint>(item.command));
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        std::uint32_t command = item.command;
+        QObject::connect(action, &QAction::triggered, menu, [onCommand, command, action, checkable = item.checkable](bool) {
+            // The rules own every check mark: undo Qt's own toggle and let the
+            // command set the mark it wants.
+            if (checkable) {
+                action->setChecked(!action->isChecked());
+            }
+            onCommand(command);
+        });
+    }
+}
+
+void SetCheck(QMenu* menu, std::uint32_t command, bool checked) {
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) {
+            SetCheck(action->menu(), command, checked);
+        } else if (!action->isSeparator() && action->data().toUInt() == command) {
+            action->setCheckable(true);
+            action->setChecked(checked);
+        }
+    }
+}
+
+}  // namespace
+
+QMenuBar* MakeMenuBar(const MenuBarModel& model, std::function<void(std::uint32_t)> onCommand) {
+    auto* bar = new QMenuBar;
+    auto* languages = new QMenu(bar);
+    Fill(languages, model.languages, nullptr, onCommand);
+    for (const Menu& menuModel : model.menus) {
+        QMenu* menu = bar->addMenu(ToQString(menuModel.title));
+        Fill(menu, menuModel, languages, onCommand);
+    }
+    return bar;
+}
+
+void SetMenuCheck(QMenuBar* bar, std::uint32_t command, bool checked) {
+    if (bar == nullptr) {
+        return;
+    }
+    for (QAction* action : bar->actions()) {
+        if (action->menu() != nullptr) {
+            SetCheck(action->menu(), command, checked);
+        }
+    }
+}
