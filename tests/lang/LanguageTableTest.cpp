@@ -19,18 +19,6 @@ Entries Defaults() {
     return table.Entries();
 }
 
-std::string Printable(const std::u16string& text) {
-    std::string out;
-    for (char16_t unit : text) {
-        if (unit >= 0x20 && unit < 0x7F) {
-            out += static_cast<char>(unit);
-        } else {
-            out += "\\u" + std::to_string(static_cast<unsigned>(unit));
-        }
-    }
-    return out;
-}
-
 TEST(LanguageTableDefaults, HoldEveryBuiltInKeyWithItsEnglishText) {
     LanguageTable table;
     table.Set(u"LEFT_OVER", u"x");
