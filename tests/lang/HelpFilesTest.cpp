@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +35,22 @@ bool Read(chmFile* file, const std::string& topic, std::string* content) {
     LONGINT64 got = chm_retrieve_object(file, &unit, reinterpret_cast<unsigned char*>(content->data()), 0,
                                         static_cast<LONGINT64>(unit.length));
     return got == static_cast<LONGINT64>(unit.length);
+}
+
+// Every target of href="..." and src="..." in a page, without its #anchor.
+std::vector<std::string> Links(const std::string& html) {
+    std::vector<std::string> targets;
+    for (const char* attribute : {"href=\"", "src=\""}) {
+        std::string opening = attribute;
+        for (std::size_t at = html.find(opening); at != std::string::npos; at = html.find(opening, at + 1)) {
+            std::size_t begin = at + opening.size();
+            std::size_t end = html.find_first_of("\"#", begin);
+            if (end != std::string::npos && end > begin) {
+                targets.push_back(html.substr(begin, end - begin));
+            }
+        }
+    }
+    return targets;
 }
 
 std::set<std::string> Pages(chmFile* file) {
@@ -97,7 +112,6 @@ TEST(HelpFiles, EveryLinkLeadsToATopicAndEveryLanguageHasEveryPage) {
     std::set<std::string> englishPages = Pages(english.get());
     ASSERT_GE(englishPages.size(), 8u);
 
-    const std::regex link("(?:href|src)=\"([^\"#]+)");
     for (const std::string& name : HelpFileNames()) {
         SCOPED_TRACE(name);
         HelpFile file = Open(fs::path(QUARVEL_LOCALE_OUTPUT_DIR) / name);
@@ -109,8 +123,8 @@ TEST(HelpFiles, EveryLinkLeadsToATopicAndEveryLanguageHasEveryPage) {
             ASSERT_TRUE(Read(file.get(), page, &html)) << page;
             EXPECT_NE(html.find("charset=utf-8"), std::string::npos) << page;
             std::set<std::string> linked;
-            for (std::sregex_iterator at(html.begin(), html.end(), link), end; at != end; ++at) {
-                std::string target = "/" + (*at)[1].str();
+            for (const std::string& link : Links(html)) {
+                std::string target = "/" + link;
                 std::string ignored;
                 EXPECT_TRUE(Read(file.get(), target, &ignored)) << page << " links to " << target;
                 linked.insert(target);
