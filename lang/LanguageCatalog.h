@@ -18,10 +18,19 @@ public:
     struct BuiltInOnly {};
     explicit LanguageCatalog(BuiltInOnly);
 
+    // 0 when every slot is taken or memory ran out, else 1 (also when the
+    // file was no language file and took no slot).
     int AddFile(const char* path);
     const char16_t* Lookup(const char16_t* key) const;
+    // Selects the last language whose name matches (on the units the stored
+    // setting can hold) and builds the menu bar for it.
     int SelectByName(const char16_t* name);
+    // Makes language command - 40100 current, has the window install a new
+    // menu bar and stores the choice; 0 for a command naming no language.
     int BuildMenu(std::uint32_t command);
+
+    // The slot number of the current table.
+    std::uint32_t CurrentNumber() const;
 
     std::uint32_t count = 0;
     std::unique_ptr<LanguageTable> slots[LANGUAGE_SLOTS];

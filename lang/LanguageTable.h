@@ -1,7 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+
+// One built-in key with its English text.
+struct BuiltInText {
+    const char16_t* key;
+    const char16_t* text;
+};
+
+// Every key the program shows, in the order SetDefaults inserts them.
+inline constexpr std::uint32_t BUILT_IN_TEXT_COUNT = 38;
+extern const BuiltInText BUILT_IN_TEXTS[BUILT_IN_TEXT_COUNT];
 
 // One language's texts by key. Keys compare unit by unit; a lookup never fails.
 class LanguageTable {

@@ -1,0 +1,147 @@
+#include "lang/LanguageCatalog.h"
+
+#include <dirent.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/Log.h"
+#include "core/Constants.h"
+#include "core/Game.h"
+#include "store/Registry.h"
+#include "store/TextBuffer.h"
+
+namespace {
+
+// The file search of the original platform matches the extension without
+// regard to case, so a file copied over as DEUTSCH.LANG still counts.
+bool IsLanguageFileName(const char* name) {
+    static constexpr char EXTENSION[] = ".lang";
+    std::size_t length = std::strlen(name);
+    std::size_t extension = sizeof EXTENSION - 1;
+    if (length < extension) {
+        return false;
+    }
+    const char* tail = name + length - extension;
+    for (std::size_t i = 0; i < extension; ++i) {
+        char c = tail[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != EXTENSION[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The Language setting holds NAME_CAPACITY - 1 units, so a longer LANG_NAME
+// is stored cut; comparing on the units that fit lets it match again.
+bool SameStoredName(const char16_t* languageName, const char16_t* stored) {
+    for (std::uint32_t i = 0; i + 1 < NAME_CAPACITY; ++i) {
+        if (languageName[i] != stored[i]) {
+            return false;
+        }
+        if (languageName[i] == 0) {
+            return true;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+LanguageCatalog::LanguageCatalog(BuiltInOnly) {
+    slots[0] = std::make_unique<LanguageTable>();
+    slots[0]->SetDefaults();
+    count = 1;
+    current = slots[0].get();
+}
+
+LanguageCatalog::LanguageCatalog() : LanguageCatalog(BuiltInOnly{}) {
+    DIR* folder = opendir("locale");
+    if (folder == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        if (!IsLanguageFileName(entry->d_name)) {
+            continue;
+        }
+        std::string path = std::string("locale/") + entry->d_name;
+        AddFile(path.c_str());
+    }
+    closedir(folder);
+}
+
+int LanguageCatalog::AddFile(const char* path) {
+    if (count >= LANGUAGE_SLOTS) {
+        return 0;
+    }
+    std::unique_ptr<LanguageTable> table(new (std::nothrow) LanguageTable);
+    if (table) {
+        try {
+            table->SetDefaults();
+        } catch (const std::bad_alloc&) {
+            table.reset();
+        }
+    }
+    if (!table) {
+        LogLine("ERROR 0004: Can not allocate memory LANG_DATA");
+        return 0;
+    }
+    if (table->LoadFile(path) == 1) {
+        slots[count] = std::move(table);
+        ++count;
+    }
+    return 1;
+}
+
+const char16_t* LanguageCatalog::Lookup(const char16_t* key) const {
+    return current->Lookup(key);
+}
+
+std::uint32_t LanguageCatalog::CurrentNumber() const {
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (slots[i].get() == current) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+int LanguageCatalog::SelectByName(const char16_t* name) {
+    std::uint32_t command = COMMAND_LANGUAGE_FIRST;
+    if (name != nullptr) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (SameStoredName(slots[i]->Lookup(u"LANG_NAME"), name)) {
+                command = COMMAND_LANGUAGE_FIRST + i;
+            }
+        }
+    }
+    BuildMenu(command);
+    return 1;
+}
+
+int LanguageCatalog::BuildMenu(std::uint32_t command) {
+    // Only the Language submenu sends these commands, but a stray one must not
+    // reach past the occupied slots.
+    if (command < COMMAND_LANGUAGE_FIRST || command - COMMAND_LANGUAGE_FIRST >= count) {
+        return 0;
+    }
+    current = slots[command - COMMAND_LANGUAGE_FIRST].get();
+
+    if (theGame != nullptr) {
+        theGame->host->InstallMenuBar();
+    }
+
+    char16_t name[NAME_CAPACITY];
+    CopyText(name, current->Lookup(u"LANG_NAME"));
+    if (theGame != nullptr) {
+        CopyText(theGame->languageName, name);
+    }
+    if (theRegistry != nullptr) {
+        theRegistry->WriteString(u"Language", name);
+    }
+    return 1;
+}
