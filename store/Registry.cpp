@@ -40,6 +40,18 @@ public:
         accumulator &= (1u << pending) - 1;
     }
     void Finish() { out[length] = 0; }
+    // Dropping the last bits of a name would make names that differ only
+    // there (boards "Torus 1" to "Torus 9") share one value. When those bits
+    // are not all zero they become one more symbol, padded with zeros. A name
+    // without such bits keeps the plain form, and the symbol count still tells
+    // the two apart: 3 units make 8 symbols, and the counts with an extra
+    // symbol (8k + 3, 8k + 6) are never the count of a plain name.
+    void FinishKeepingBits() {
+        if (pending > 0 && accumulator != 0) {
+            out[length++] = utlRegistry::ALPHABET[(accumulator << (6 - pending)) & 63];
+        }
+        Finish();
+    }
 
 private:
     char* out;
@@ -71,7 +83,7 @@ int utlRegistry::EncodeName(const char16_t* nameFormat, const RegistryArgument (
     for (int i = 0; i < length; ++i) {
         writer.Push(name[i], 16);
     }
-    writer.Finish();
+    writer.FinishKeepingBits();
     return 1;
 }
 
