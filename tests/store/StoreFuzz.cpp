@@ -25,6 +25,11 @@ const std::string& StorePath() {
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
+        static std::string folder = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
         return pattern + "/Quarvel.conf";
     }();
     return path;
