@@ -493,12 +493,18 @@ TEST(Registry, KilledWriterLeavesAWholeFileWithEveryConfirmedValue) {
             }
         }
         close(channel[1]);
-        usleep(static_cast<useconds_t>(2000 + random() % 30000));
+        // The first confirmation comes before the kill, so every round has
+        // values to look for however slow the disk is; the kill then falls
+        // anywhere in the writes that follow.
+        int value = 0;
+        ASSERT_EQ(read(channel[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+        confirmed.push_back(value);
+        next = value + 1;
+        usleep(static_cast<useconds_t>(random() % 20000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
-        int value = 0;
         while (read(channel[0], &value, sizeof value) == sizeof value) {
             confirmed.push_back(value);
             next = value + 1;
@@ -506,10 +512,6 @@ TEST(Registry, KilledWriterLeavesAWholeFileWithEveryConfirmedValue) {
         close(channel[0]);
         next += 1;  // the write in progress may or may not have landed
 
-        if (!std::filesystem::exists(store.path)) {
-            ASSERT_TRUE(confirmed.empty());
-            continue;
-        }
         std::string bad;
         ASSERT_TRUE(IsWellFormedStore(ReadWholeFile(store.path), &bad)) << "round " << round << ": " << bad;
         utlRegistry registry(store.path);
@@ -521,5 +523,4 @@ TEST(Registry, KilledWriterLeavesAWholeFileWithEveryConfirmedValue) {
             ASSERT_EQ(registry.ReadString(u"s%i", text, 16, i), 1) << "round " << round << " value " << i;
         }
     }
-    EXPECT_FALSE(confirmed.empty());
 }
