@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 PACKAGES = cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev \
   libglu1-mesa-dev libsdl2-mixer-dev libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth fonts-dejavu-core fp-utils libchm-dev sox lame libsox-fmt-mp3 \
-  xdotool imagemagick x11-apps
+  xdotool imagemagick x11-apps clang
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

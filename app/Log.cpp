@@ -33,11 +33,26 @@ utlLog::~utlLog() {
     lineCapacity = contentCapacity = contentLength = 0;
 }
 
+std::tm utlLog::SystemLocalTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+utlLog::LocalTimeSource utlLog::localTime = &utlLog::SystemLocalTime;
+
 int utlLog::Load(const char* name) {
-    std::snprintf(fileName, sizeof fileName, "%s", name);
+    // A cut name would be another file: a name that does not fit is not used
+    // at all, and the lines stay in memory only.
+    if (name == nullptr || std::strlen(name) >= sizeof fileName) {
+        fileName[0] = 0;
+    } else {
+        std::memcpy(fileName, name, std::strlen(name) + 1);
+    }
     contentLength = 0;
     contentCapacity = INITIAL_CAPACITY;
-    std::FILE* file = std::fopen(fileName, "rb");
+    std::FILE* file = fileName[0] != 0 ? std::fopen(fileName, "rb") : nullptr;
     if (file == nullptr) {
         content.reset(new (std::nothrow) char[contentCapacity]());
         return content ? 1 : 0;
@@ -69,13 +84,17 @@ int utlLog::Load(const char* name) {
 }
 
 char* utlLog::BeginLine(std::uint32_t capacity) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    std::tm local = localTime != nullptr ? localTime() : SystemLocalTime();
     int written = std::snprintf(prefix, sizeof prefix, "%.2i.%.2i.%.4i %.2i:%.2i:%.2i - ",
                                 local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
                                 local.tm_hour, local.tm_min, local.tm_sec);
     prefixLength = written > 0 ? static_cast<std::uint32_t>(written) : 0;
+    if (prefixLength >= sizeof prefix) {
+        prefixLength = sizeof prefix - 1;  // snprintf cut it there
+    }
+    if (capacity == UINT32_MAX) {
+        return nullptr;  // capacity + 1 bytes cannot be counted
+    }
     if (!lineText || lineCapacity < capacity + 1) {
         lineText.reset(new (std::nothrow) char[capacity + 1]);
         lineCapacity = lineText ? capacity + 1 : 0;
@@ -97,10 +116,11 @@ int utlLog::WriteLine() {
         std::uint64_t room = contentCapacity - contentLength;
         if (needed > room) {
             std::uint64_t cut = needed - room;
-            if (cut < contentCapacity) {
+            // A line longer than the whole buffer can never be appended, so
+            // dropping the old lines for it would only lose them.
+            if (cut < contentCapacity && needed <= contentCapacity) {
                 std::uint32_t at = static_cast<std::uint32_t>(cut);
-                while (at < contentLength && content[at] != '\r' && content[at] != '\n' &&
-                       content[at] != '\0') {
+                while (at < contentLength && content[at] != '\r' && content[at] != '\n') {
                     ++at;
                 }
                 while (at < contentLength && (content[at] == '\r' || content[at] == '\n')) {
@@ -128,12 +148,17 @@ int utlLog::WriteLine() {
 }
 
 // The new content goes to a file beside the log and replaces it by rename, so
-// a crash at any moment leaves either the old or the new log whole.
+// a crash at any moment leaves either the old or the new log whole. A file
+// that cannot be opened is a failed write (0) like any other: the lines stay
+// in memory and the next call tries the whole buffer again.
 int utlLog::WriteFile() {
+    if (fileName[0] == 0) {
+        return 0;
+    }
     std::string temporary = std::string(fileName) + ".new";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
-        return 1;
+        return 0;
     }
     bool written = std::fwrite(content.get(), 1, contentLength, file) == contentLength;
     written = (std::fflush(file) == 0) && written;
@@ -150,7 +175,7 @@ int utlLog::WriteFile() {
 }
 
 void LogLine(const char* message) {
-    if (theLog == nullptr) {
+    if (theLog == nullptr || message == nullptr) {
         return;
     }
     if (char* line = theLog->BeginLine(MESSAGE_CAPACITY)) {

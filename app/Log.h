@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 // The program's plain-text log, kept whole in memory and rewritten after
@@ -15,7 +16,16 @@ public:
     int Load(const char* fileName);
     // A zeroed buffer of capacity + 1 bytes for the next message, or null.
     char* BeginLine(std::uint32_t capacity);
+    // Appends the prepared line and rewrites the file: 1 when the file was
+    // written, 0 when it could not be (the lines stay in memory and go out
+    // with the next successful write) or when there is no buffer.
     int WriteLine();
+
+    // Where the time stamps come from: the local date and time. Tests put a
+    // fixed clock here; the default reads the system clock.
+    using LocalTimeSource = std::tm (*)();
+    static LocalTimeSource localTime;
+    static std::tm SystemLocalTime();
 
     char fileName[260] = {};
     char prefix[32] = {};

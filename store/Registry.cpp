@@ -1,6 +1,9 @@
 #include "store/Registry.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "store/TextBuffer.h"
 
 utlRegistry* theRegistry = nullptr;
 
@@ -37,6 +40,18 @@ public:
         accumulator &= (1u << pending) - 1;
     }
     void Finish() { out[length] = 0; }
+    // Dropping the last bits of a name would make names that differ only
+    // there (boards "Torus 1" to "Torus 9") share one value. When those bits
+    // are not all zero they become one more symbol, padded with zeros. A name
+    // without such bits keeps the plain form, and the symbol count still tells
+    // the two apart: 3 units make 8 symbols, and the counts with an extra
+    // symbol (8k + 3, 8k + 6) are never the count of a plain name.
+    void FinishKeepingBits() {
+        if (pending > 0 && accumulator != 0) {
+            out[length++] = utlRegistry::ALPHABET[(accumulator << (6 - pending)) & 63];
+        }
+        Finish();
+    }
 
 private:
     char* out;
@@ -68,7 +83,7 @@ int utlRegistry::EncodeName(const char16_t* nameFormat, const RegistryArgument (
     for (int i = 0; i < length; ++i) {
         writer.Push(name[i], 16);
     }
-    writer.Finish();
+    writer.FinishKeepingBits();
     return 1;
 }
 
@@ -122,10 +137,14 @@ int utlRegistry::ReadDword(const char16_t* nameFormat, std::uint32_t* result, Re
         return 0;
     }
     // As with the registry, the stored kind is not checked: a short text reads
-    // as its bytes.
+    // as its bytes, the missing high bytes zero (never left from an earlier
+    // call).
     valueType = value.type;
     valueSize = static_cast<std::uint32_t>(value.data.size());
-    std::memcpy(&dwordData, value.data.data(), value.data.size());
+    dwordData = 0;
+    for (std::size_t i = 0; i < value.data.size(); ++i) {
+        dwordData |= std::uint32_t{value.data[i]} << (8 * i);
+    }
     dwordValue = dwordData ^ MASK;
     *result = dwordValue;
     return 1;
@@ -144,17 +163,21 @@ int utlRegistry::ReadString(const char16_t* nameFormat, char16_t* buffer, std::u
     valueType = value.type;
     valueSize = static_cast<std::uint32_t>(value.data.size());
     std::memset(rawText, 0, sizeof rawText);
-    std::memcpy(rawText, value.data.data(), value.data.size());
+    std::copy(value.data.begin(), value.data.end(), rawText);
     rawText[sizeof rawText - 1] = 0;
     DecodeText(rawText);
+    auto unitAt = [this](std::uint32_t index) {
+        return static_cast<char16_t>(static_cast<unsigned char>(textBuffer[2 * index]) |
+                                     (static_cast<unsigned char>(textBuffer[2 * index + 1]) << 8));
+    };
     std::uint32_t units = 0;
-    while (units + 1 < capacity) {
-        char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(textBuffer[2 * units]) |
-                                              (static_cast<unsigned char>(textBuffer[2 * units + 1]) << 8));
-        if (unit == 0) {
-            break;
-        }
-        buffer[units++] = unit;
+    while (units + 1 < capacity && unitAt(units) != 0) {
+        buffer[units] = unitAt(units);
+        ++units;
+    }
+    // A text cut to fit never ends in the first half of a surrogate pair.
+    if (units > 0 && unitAt(units) != 0 && IsHighSurrogate(buffer[units - 1])) {
+        --units;
     }
     buffer[units] = 0;
     return 1;

@@ -27,6 +27,8 @@ public:
                     RegistryArgument a2 = {}, RegistryArgument a3 = {}, RegistryArgument a4 = {});
 
     // 1 when the name fits (at most 191 units), else 0 and valueName empty.
+    // Leftover bits of the last unit are kept in one more symbol when they
+    // are not zero, so no two names share a value.
     int EncodeName(const char16_t* nameFormat, const RegistryArgument (&arguments)[4]);
     // 1 when the text fits (at most 190 units), else 0 and textBuffer empty.
     int EncodeText(const char16_t* text);

@@ -57,11 +57,16 @@ int FormatName(const char16_t* format, const RegistryArgument (&arguments)[4], c
             writer.Put(u'%');
             continue;
         }
-        int precision = 0;
+        // A precision beyond any name's length only pads into the overflow,
+        // so it stops growing there instead of overflowing the int.
+        int precision = -1;
         if (*at == u'.') {
             ++at;
+            precision = 0;
             while (*at >= u'0' && *at <= u'9') {
-                precision = precision * 10 + (*at - u'0');
+                if (precision <= 100000) {
+                    precision = precision * 10 + (*at - u'0');
+                }
                 ++at;
             }
         }
@@ -72,7 +77,10 @@ int FormatName(const char16_t* format, const RegistryArgument (&arguments)[4], c
         } else if (*at == u'u') {
             PutNumber(writer, static_cast<std::uint32_t>(argument.number), precision);
         } else if (*at == u's') {
-            for (const char16_t* text = argument.text; text != nullptr && *text != 0; ++text) {
+            // As in printf, a precision limits how many units of the text are used.
+            int used = 0;
+            for (const char16_t* text = argument.text;
+                 text != nullptr && *text != 0 && (precision < 0 || used < precision); ++text, ++used) {
                 writer.Put(*text);
             }
         } else {

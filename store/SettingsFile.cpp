@@ -90,6 +90,28 @@ bool DecodeValue(const std::string& text, StoredValue* value) {
     return false;
 }
 
+// The key's unnamed value is written "@", as in registry export files; '@'
+// is no symbol of the name alphabet, so it cannot clash with a real name.
+std::string LineName(const std::string& name) { return name.empty() ? std::string("@") : name; }
+
+// Names come from the program's own encoder; anything that would change how
+// the line is read back (a separator, a line break, a comment or section
+// mark at the start) is refused rather than written.
+bool UsableName(const std::string& name) {
+    if (name == "@") {
+        return false;
+    }
+    if (!name.empty() && (name[0] == '#' || name[0] == '[')) {
+        return false;
+    }
+    for (char c : name) {
+        if (c == '=' || c == '\n' || c == '\r' || c == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A value line is "name=kind:data"; every other line is kept as it stands so
 // that a hand-edited file loses nothing when the program writes to it.
 std::vector<Line> Parse(std::istream& in) {
@@ -111,21 +133,48 @@ public:
     explicit FileLock(const std::string& path)
         : descriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
         if (descriptor >= 0) {
-            while (::flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+            int result;
+            while ((result = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
             }
+            locked = result == 0;
         }
     }
     ~FileLock() {
         if (descriptor >= 0) {
-            ::flock(descriptor, LOCK_UN);
+            if (locked) {
+                ::flock(descriptor, LOCK_UN);
+            }
             ::close(descriptor);
         }
     }
-    bool Held() const { return descriptor >= 0; }
+    bool Held() const { return locked; }
 
 private:
     int descriptor;
+    bool locked = false;
 };
+
+// Reads every line of the file. A missing file is an empty key; a file that
+// exists but cannot be read is an error, so that a write never replaces
+// values it could not see.
+bool ReadLines(const std::string& path, std::vector<Line>* lines) {
+    lines->clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code error;
+        return !std::filesystem::exists(path, error) && !error;
+    }
+    *lines = Parse(in);
+    return !in.bad();
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
 
 }  // namespace
 
@@ -144,21 +193,31 @@ std::string SettingsFile::DefaultPath() {
 }
 
 bool SettingsFile::Read(const std::string& name, StoredValue* value) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!UsableName(name)) {
         return false;
     }
+    std::vector<Line> lines;
+    if (!ReadLines(path, &lines)) {
+        return false;
+    }
+    const std::string key = LineName(name);
     bool found = false;
-    for (const Line& line : Parse(in)) {
-        // A later duplicate (a hand edit) wins, as a later write would.
-        if (!line.name.empty() && line.name == name) {
-            found = DecodeValue(line.text, value) || found;
+    for (const Line& line : lines) {
+        // A later readable duplicate (a hand edit) wins, as a later write
+        // would; an unreadable one leaves the value found before it alone.
+        StoredValue decoded;
+        if (line.name == key && DecodeValue(line.text, &decoded)) {
+            *value = std::move(decoded);
+            found = true;
         }
     }
     return found;
 }
 
 bool SettingsFile::Write(const std::string& name, const StoredValue& value) const {
+    if (!UsableName(name)) {
+        return false;
+    }
     std::error_code error;
     std::filesystem::path file(path);
     if (file.has_parent_path()) {
@@ -169,26 +228,24 @@ bool SettingsFile::Write(const std::string& name, const StoredValue& value) cons
         return false;
     }
     std::vector<Line> lines;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            lines = Parse(in);
-        }
+    if (!ReadLines(path, &lines)) {
+        return false;
     }
     if (lines.empty()) {
         lines.push_back({"", "# Quarvel settings and best times; names and values are encoded."});
         lines.push_back({"", KEY_HEADER});
     }
+    const std::string key = LineName(name);
     std::string encoded = EncodeValue(value);
     bool replaced = false;
     for (Line& line : lines) {
-        if (line.name == name) {
+        if (!line.name.empty() && line.name == key) {
             line.text = encoded;
             replaced = true;
         }
     }
     if (!replaced) {
-        lines.push_back({name, encoded});
+        lines.push_back({key, encoded});
     }
     std::ostringstream out;
     for (const Line& line : lines) {
@@ -213,5 +270,6 @@ bool SettingsFile::Write(const std::string& name, const StoredValue& value) cons
         std::remove(temporary.c_str());
         return false;
     }
+    SyncFolder(file.parent_path());
     return true;
 }

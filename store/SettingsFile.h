@@ -16,6 +16,8 @@ struct StoredValue {
 // folder. Reads open it afresh, so another running instance's writes are seen;
 // a write rewrites it under a lock and replaces it by rename, so readers and a
 // crash never see half a file and two writers never lose each other's values.
+// Lines it does not understand are kept as they stand; a file that exists but
+// cannot be read is never replaced. The unnamed value is the line "@=...".
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path);

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/Log.h"
+#include "support/TemporaryFolder.h"
+
+namespace {
+
+constexpr std::uint32_t MIB = 1u << 20;
+const std::string STAMP = R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d - )";
+
+// Lines as the file holds them, each with its CR LF removed. A text that does
+// not end in CR LF gives a last entry "<unterminated>".
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back("<unterminated>");
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+int Write(utlLog& log, const std::string& message, std::uint32_t capacity = 1024) {
+    char* line = log.BeginLine(capacity);
+    if (line == nullptr) {
+        return -1;
+    }
+    std::memcpy(line, message.data(), message.size());
+    return log.WriteLine();
+}
+
+// A line of exactly `length` bytes before its CR LF that says how long it is,
+// so a line cut anywhere is recognised: "old 000123 xxxx...".
+std::string SelfDescribingLine(const char* tag, std::size_t length) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%s %06zu ", tag, length);
+    std::string line(head);
+    line.resize(length, 'x');
+    return line;
+}
+
+bool IsWholeLine(const std::string& line) {
+    static const std::regex started(STAMP + "Started");
+    if (std::regex_match(line, started)) {
+        return true;
+    }
+    static const std::regex form("(?:" + STAMP + ")?(old|new) (\\d{6}) x*");
+    std::smatch match;
+    if (!std::regex_match(line, match, form)) {
+        return false;
+    }
+    std::size_t message = line.size() - static_cast<std::size_t>(match.position(1));
+    return message == std::stoul(match[2].str());
+}
+
+// An old log of exactly `size` bytes made of whole self-describing lines.
+std::string OldLog(std::size_t size) {
+    std::string text;
+    std::size_t length = 40;
+    while (text.size() < size) {
+        std::size_t left = size - text.size();
+        std::size_t take = left - 2 < length + 20 ? left - 2 : length;
+        text += SelfDescribingLine("old", take) + "\r\n";
+        length = length % 180 + 17;
+    }
+    return text;
+}
+
+struct FixedClock {
+    static std::tm time;
+    static std::tm Now() { return time; }
+    explicit FixedClock(const std::tm& at) {
+        time = at;
+        utlLog::localTime = &Now;
+    }
+    ~FixedClock() { utlLog::localTime = &utlLog::SystemLocalTime; }
+};
+std::tm FixedClock::time{};
+
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm at{};
+    at.tm_year = year - 1900;
+    at.tm_mon = month - 1;
+    at.tm_mday = day;
+    at.tm_hour = hour;
+    at.tm_min = minute;
+    at.tm_sec = second;
+    return at;
+}
+
+}  // namespace
+
+TEST(Log, FirstRunHoldsStartedAndExitAddsStoppedWithEmptyLine) {
+    TemporaryFolder folder;
+    std::string path = folder.File("quarvel.log");
+    {
+        utlLog log(path.c_str());
+        EXPECT_TRUE(std::regex_match(ReadWholeFile(path), std::regex(STAMP + "Started\r\n")))
+            << ReadWholeFile(path);
+    }
+    EXPECT_TRUE(std::regex_match(ReadWholeFile(path),
+                                 std::regex(STAMP + "Started\r\n" + STAMP + "Stopped\r\n\r\n")))
+        << ReadWholeFile(path);
+
+    // The next run keeps the old lines and goes on after them.
+    { utlLog log(path.c_str()); }
+    EXPECT_TRUE(std::regex_match(ReadWholeFile(path),
+                                 std::regex("(" + STAMP + "Started\r\n" + STAMP + "Stopped\r\n\r\n){2}")))
+        << ReadWholeFile(path);
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST(Log, TimeStampFieldsArePaddedToFixedWidths) {
+    struct Case {
+        std::tm at;
+        const char* expected;
+    } cases[] = {
+        {LocalTime(2006, 3, 5, 14, 7, 9), "05.03.2006 14:07:09 - "},
+        {LocalTime(987, 1, 1, 0, 0, 0), "01.01.0987 00:00:00 - "},
+        {LocalTime(2099, 12, 31, 23, 59, 59), "31.12.2099 23:59:59 - "},
+        {LocalTime(2024, 2, 29, 9, 5, 1), "29.02.2024 09:05:01 - "},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        std::string path = folder.File("quarvel.log");
+        FixedClock clock(c.at);
+        utlLog log(path.c_str());
+        EXPECT_EQ(ReadWholeFile(path), std::string(c.expected) + "Started\r\n");
+        EXPECT_EQ(log.prefixLength, 22u);
+        Write(log, "ERROR 0006: Cannot load object");
+        EXPECT_EQ(ReadWholeFile(path), std::string(c.expected) + "Started\r\n" + c.expected +
+                                           "ERROR 0006: Cannot load object\r\n");
+    }
+}
+
+TEST(Log, SystemClockGivesTodaysLocalDate) {
+    TemporaryFolder folder;
+    std::string path = folder.File("quarvel.log");
+    std::time_t before = std::time(nullptr);
+    utlLog log(path.c_str());
+    std::time_t after = std::time(nullptr);
+    std::string text = ReadWholeFile(path);
+    bool matched = false;
+    for (std::time_t at = before; at <= after; ++at) {
+        std::tm local{};
+        localtime_r(&at, &local);
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "%02d.%02d.%04d %02d:%02d:%02d - Started\r\n",
+                      local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour,
+                      local.tm_min, local.tm_sec);
+        matched = matched || text == expected;
+    }
+    EXPECT_TRUE(matched) << text;
+}
+
+TEST(Log, CapacityAtStartIsTheSmallestPowerOfTwoMebibytesAboveTheFile) {
+    struct Case {
+        std::size_t size;  // 0: no file at all
+        std::uint32_t capacity;
+    } cases[] = {
+        {0, MIB}, {100, MIB}, {MIB - 1, MIB}, {MIB, 2 * MIB}, {2 * MIB - 1, 2 * MIB},
+        {2 * MIB, 4 * MIB}, {3 * MIB, 4 * MIB},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        std::string path = folder.File("quarvel.log");
+        std::string old = OldLog(c.size);
+        if (c.size != 0) {
+            WriteWholeFile(path, old);
+        }
+        utlLog log(path.c_str());
+        EXPECT_EQ(log.contentCapacity, c.capacity) << "file of " << c.size << " bytes";
+        EXPECT_LT(log.contentLength, log.contentCapacity);
+        // The old text is kept whole (the line added at start fits without a cut
+        // only when there was room for it).
+        std::string text = ReadWholeFile(path);
+        if (c.size + 40 < c.capacity) {
+            ASSERT_GE(text.size(), old.size());
+            EXPECT_EQ(text.compare(0, old.size(), old), 0) << "file of " << c.size << " bytes";
+        }
+        EXPECT_TRUE(std::regex_search(text, std::regex(STAMP + "Started\r\n$")));
+    }
+}
+
+TEST(Log, FullBufferDropsWholeOldestLinesAndAlwaysAppends) {
+    TemporaryFolder folder;
+    std::string path = folder.File("quarvel.log");
+    WriteWholeFile(path, OldLog(MIB - 100));
+    utlLog log(path.c_str());
+    ASSERT_EQ(log.contentCapacity, MIB);
+
+    std::mt19937 random(7);
+    std::size_t longest = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::size_t length = 12 + random() % 600;
+        longest = std::max(longest, length + 24);
+        std::string message = SelfDescribingLine("new", length);
+        ASSERT_EQ(Write(log, message), 1);
+
+        std::string text = ReadWholeFile(path);
+        ASSERT_LT(text.size(), MIB) << "line " << i;
+        ASSERT_EQ(text.size(), log.contentLength);
+        // Whole lines are dropped, not more than needed for the new one.
+        ASSERT_GT(text.size(), MIB - 3 * longest) << "line " << i;
+        std::size_t firstEnd = text.find("\r\n");
+        ASSERT_TRUE(IsWholeLine(text.substr(0, firstEnd))) << "line " << i << ": " << text.substr(0, 80);
+        ASSERT_GE(text.size(), message.size() + 2);
+        ASSERT_EQ(text.compare(text.size() - message.size() - 2, std::string::npos, message + "\r\n"), 0)
+            << "line " << i;
+    }
+    std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(IsWholeLine(line)) << line.substr(0, 80);
+    }
+    // The freed tail stays zero, so the buffer is always terminated.
+    for (std::uint32_t at = log.contentLength; at < log.contentCapacity; ++at) {
+        ASSERT_EQ(log.content[at], 0) << at;
+    }
+}
+
+TEST(Log, LineLongerThanTheWholeBufferIsNotAppendedAndDropsNothing) {
+    TemporaryFolder folder;
+    std::string path = folder.File("quarvel.log");
+    utlLog log(path.c_str());
+    Write(log, "kept");
+    std::string before = ReadWholeFile(path);
+
+    EXPECT_EQ(Write(log, std::string(MIB + 10, 'z'), 2 * MIB), 1);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    Write(log, "after");
+    EXPECT_TRUE(std::regex_match(ReadWholeFile(path), std::regex(STAMP + "Started\r\n" + STAMP + "kept\r\n" +
+                                                                 STAMP + "after\r\n")));
+}
+
+TEST(Log, EmptyMessageAddsNoLineButRewritesTheFile) {
+    TemporaryFolder folder;
+    std::string path = folder.File("quarvel.log");
+    utlLog log(path.c_str());
+    std::string expected = ReadWholeFile(path);
+    std::uint32_t length = log.contentLength;
+
+    WriteWholeFile(path, "changed behind the log's back");
+    ASSERT_NE(log.BeginLine(1024), nullptr);
+    EXPECT_EQ(log.WriteLine(), 1);
+    EXPECT_EQ(ReadWholeFile(path), expected);
+    EXPECT_EQ(log.contentLength, length);
+
+    // A message left over from an earlier line is not written twice.
+    std::filesystem::remove(path);
+    EXPECT_EQ(log.WriteLine(), 1);
+    EXPECT_EQ(ReadWholeFile(path), expected);
+}
+
+TEST(Log, BeginLineGivesAZeroedBufferOfTheAskedSize) {
+    TemporaryFolder folder;
+    utlLog log(folder.File("quarvel.log").c_str());
+    char* line = log.BeginLine(4000);
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(log.lineCapacity, 4001u);
+    std::memset(line, 'q', 4001);  // the whole buffer is the caller's
+    line = log.BeginLine(10);
+    ASSERT_NE(line, nullptr);
+    for (std::uint32_t i = 0; i < log.lineCapacity; ++i) {
+        ASSERT_EQ(line[i], 0) << i;
+    }
+    EXPECT_EQ(log.BeginLine(UINT32_MAX), nullptr);
+}
+
+TEST(Log, UnwritableFolderKeepsLinesInMemoryAndWritesThemOnceItCan) {
+    TemporaryFolder folder;
+    std::filesystem::path missing = folder.Path() / "missing";
+    std::string path = (missing / "quarvel.log").string();
+    utlLog log(path.c_str());
+    EXPECT_EQ(log.contentCapacity, MIB);
+    EXPECT_EQ(Write(log, "ERROR 0006: Cannot load object"), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::string kept(log.content.get(), log.contentLength);
+    EXPECT_TRUE(std::regex_match(kept, std::regex(STAMP + "Started\r\n" + STAMP +
+                                                  "ERROR 0006: Cannot load object\r\n")));
+
+    std::filesystem::create_directory(missing);
+    EXPECT_EQ(Write(log, "ERROR 0007: Object list empty"), 1);
+    EXPECT_TRUE(std::regex_match(ReadWholeFile(path),
+                                 std::regex(STAMP + "Started\r\n" + STAMP + "ERROR 0006: Cannot load object\r\n" +
+                                            STAMP + "ERROR 0007: Object list empty\r\n")));
+}
+
+TEST(Log, NameTooLongForItsBufferIsNeverCutToAnotherFile) {
+    TemporaryFolder folder;
+    std::string path = folder.File(std::string(300, 'n') + ".log");
+    utlLog log(path.c_str());
+    EXPECT_EQ(Write(log, "line"), 0);
+    EXPECT_EQ(log.fileName[0], 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+TEST(Log, LogLineWritesThroughTheGlobalLogAndIgnoresNoLog) {
+    TemporaryFolder folder;
+    std::string path = folder.File("quarvel.log");
+    LogLine("ERROR 0006: Cannot load object");  // no log yet: nothing happens
+    {
+        utlLog log(path.c_str());
+        theLog = &log;
+        LogLine("ERROR 0006: Cannot load object");
+        LogLine(std::string(2000, 'w').c_str());  // cut to the message capacity
+        LogLine(nullptr);
+        theLog = nullptr;
+    }
+    std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(STAMP + "ERROR 0006: Cannot load object")));
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(STAMP + "w{1024}")));
+    EXPECT_TRUE(std::regex_match(lines[3], std::regex(STAMP + "Stopped")));
+    EXPECT_EQ(lines[4], "");
+}
+
+// A process killed at any moment while it logs leaves the file whole: every
+// line ends with CR LF and is a complete entry, and earlier lines survive.
+TEST(Log, KilledWhileWritingLeavesAWholeFile) {
+    TemporaryFolder folder;
+    std::string path = folder.File("quarvel.log");
+    unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::regex entry(STAMP + "(Started|Stopped|line \\d+ y*)|");
+    std::string previous;
+    for (int round = 0; round < 25; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            utlLog log(path.c_str());
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) {
+                _exit(2);
+            }
+            for (int i = 0;; ++i) {
+                char* line = log.BeginLine(1024);
+                std::snprintf(line, 1025, "line %d %.*s", i, i % 300, std::string(300, 'y').c_str());
+                log.WriteLine();
+            }
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(random() % 4000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+        std::string text = ReadWholeFile(path);
+        ASSERT_FALSE(text.empty()) << "round " << round;
+        ASSERT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << "round " << round;
+        for (const std::string& line : SplitLines(text)) {
+            ASSERT_TRUE(std::regex_match(line, entry)) << "round " << round << ": " << line.substr(0, 80);
+        }
+        // Far below the capacity nothing is dropped, so the last file is kept.
+        if (text.size() < MIB / 2) {
+            ASSERT_EQ(text.compare(0, previous.size(), previous), 0) << "round " << round;
+        }
+        previous = text;
+    }
+}
