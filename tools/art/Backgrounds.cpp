@@ -28,9 +28,9 @@ double Wrap(double v) {
 // with Catmull-Rom so that on a lattice line only that line's values count.
 // Lattice line 0 lies on the face border, and its values along x equal those
 // along y: the field is then the same on the bottom border as on the left one.
-class BorderNoise {
+class ValueNoise {
 public:
-    BorderNoise(int cells, Rng& rng) : n(cells), values(static_cast<std::size_t>(cells * cells)) {
+    ValueNoise(int cells, Rng& rng) : n(cells), values(static_cast<std::size_t>(cells * cells)) {
         for (double& v : values) {
             v = rng.Range(-1.0, 1.0);
         }
@@ -44,15 +44,20 @@ public:
         const double v = (y - BORDER) / PERIOD * n;
         const int i0 = static_cast<int>(std::floor(u));
         const int j0 = static_cast<int>(std::floor(v));
-        std::array<double, 4> wu = Weights(u - i0);
-        std::array<double, 4> wv = Weights(v - j0);
+        const std::array<double, 4> wu = Weights(u - i0);
+        const std::array<double, 4> wv = Weights(v - j0);
+        std::array<int, 4> columns{}, rows{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            columns[k] = Mod(i0 - 1 + static_cast<int>(k)) * n;
+            rows[k] = Mod(j0 - 1 + static_cast<int>(k));
+        }
         double sum = 0.0;
-        for (int b = 0; b < 4; ++b) {
+        for (std::size_t b = 0; b < 4; ++b) {
             double line = 0.0;
-            for (int a = 0; a < 4; ++a) {
-                line += wu[static_cast<std::size_t>(a)] * Value(i0 - 1 + a, j0 - 1 + b);
+            for (std::size_t a = 0; a < 4; ++a) {
+                line += wu[a] * values[static_cast<std::size_t>(columns[a] + rows[b])];
             }
-            sum += wv[static_cast<std::size_t>(b)] * line;
+            sum += wv[b] * line;
         }
         return sum;
     }
@@ -66,16 +71,65 @@ private:
     double& Value(int i, int j) {
         return values[static_cast<std::size_t>(Mod(i) * n + Mod(j))];
     }
-    double Value(int i, int j) const {
-        return values[static_cast<std::size_t>(Mod(i) * n + Mod(j))];
-    }
     int Mod(int i) const { return ((i % n) + n) % n; }
 
     int n;
     std::vector<double> values;
 };
 
+// Gradient noise, smoother to look at than value noise but a little livelier
+// across its lattice lines, the border among them; used where stars hide that.
+// It repeats every 98 texels, with lattice line 0 on the face border. On a lattice line only the gradient
+// component along the line counts, so when the x components along row 0
+// equal the y components down column 0, the field is the same on the bottom
+// border as on the left one.
+class GradientNoise {
+public:
+    GradientNoise(int cells, Rng& rng) : n(cells), gradients(static_cast<std::size_t>(cells * cells)) {
+        for (Gradient& g : gradients) {
+            const double angle = rng.Range(0.0, 2.0 * PI);
+            g = {std::cos(angle), std::sin(angle)};
+        }
+        const double corner = rng.Unit() < 0.5 ? -std::sqrt(0.5) : std::sqrt(0.5);
+        At(0, 0) = {corner, corner};
+        for (int i = 1; i < n; ++i) {
+            const double along = At(i, 0).x;
+            const double rest = std::sqrt(std::max(0.0, 1.0 - along * along));
+            At(0, i) = {rng.Unit() < 0.5 ? -rest : rest, along};
+        }
+    }
+
+    double At(double x, double y) const {
+        const double u = (x - BORDER) / PERIOD * n;
+        const double v = (y - BORDER) / PERIOD * n;
+        const int i0 = static_cast<int>(std::floor(u));
+        const int j0 = static_cast<int>(std::floor(v));
+        const double fu = u - i0;
+        const double fv = v - j0;
+        const auto corner = [&](int di, int dj) {
+            const Gradient& g = At(i0 + di, j0 + dj);
+            return g.x * (fu - di) + g.y * (fv - dj);
+        };
+        const double wu = Fade(fu);
+        const double wv = Fade(fv);
+        return Mix(Mix(corner(0, 0), corner(1, 0), wu), Mix(corner(0, 1), corner(1, 1), wu), wv);
+    }
+
+private:
+    struct Gradient {
+        double x, y;
+    };
+    static double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+    Gradient& At(int i, int j) { return gradients[static_cast<std::size_t>(Mod(i) * n + Mod(j))]; }
+    const Gradient& At(int i, int j) const { return gradients[static_cast<std::size_t>(Mod(i) * n + Mod(j))]; }
+    int Mod(int i) const { return ((i % n) + n) % n; }
+
+    int n;
+    std::vector<Gradient> gradients;
+};
+
 // Sum of octaves, scaled to 0..1 over the picture.
+template <typename Noise>
 class Fractal {
 public:
     Fractal(std::uint64_t seed, int firstCells, int octaves, double gain = 0.5) {
@@ -112,7 +166,7 @@ private:
         return sum;
     }
 
-    std::vector<BorderNoise> layers;
+    std::vector<Noise> layers;
     std::vector<double> amplitudes;
     double offset = 0.0;
     double scale = 1.0;
@@ -167,15 +221,24 @@ double StarLight(const std::vector<Star>& stars, double x, double y) {
 
 using Shader = std::function<Colour(double x, double y)>;
 
-// Texel (column, file row) sits at (column + 0.5, row + 0.5); the file's first
-// row is the bottom of the picture, and the image is kept top row first.
+// Texel (column, file row) covers [column, column + 1] x [row, row + 1]; the
+// file's first row is the bottom of the picture, and the image is kept top
+// row first. Each texel averages 3 x 3 samples, so thin veins stay smooth.
 QImage Render(const Shader& shade) {
+    constexpr int SAMPLES = 3;
     QImage image(BACKGROUND_SIZE, BACKGROUND_SIZE, QImage::Format_RGB32);
     for (int row = 0; row < BACKGROUND_SIZE; ++row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(BACKGROUND_SIZE - 1 - row));
         for (int column = 0; column < BACKGROUND_SIZE; ++column) {
-            const Colour c = shade(column + 0.5, row + 0.5);
-            line[column] = qRgb(ToByte(c.r), ToByte(c.g), ToByte(c.b));
+            Colour sum{0, 0, 0};
+            for (int sy = 0; sy < SAMPLES; ++sy) {
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    const Colour c = shade(column + (sx + 0.5) / SAMPLES, row + (sy + 0.5) / SAMPLES);
+                    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                }
+            }
+            constexpr double n = SAMPLES * SAMPLES;
+            line[column] = qRgb(ToByte(sum.r / n), ToByte(sum.g / n), ToByte(sum.b / n));
         }
     }
     return image;
@@ -188,9 +251,9 @@ Colour Add(Colour a, Colour b, double t) { return {a.r + b.r * t, a.g + b.g * t,
 double Diagonal(double x, double y) { return (x - BORDER) + (y - BORDER); }
 
 QImage DeepSpace() {
-    const Fractal nebula(101, 3, 5, 0.55);
-    const Fractal veil(202, 2, 5, 0.6);
-    const Fractal dust(303, 4, 4, 0.5);
+    const Fractal<GradientNoise> nebula(101, 3, 5, 0.55);
+    const Fractal<GradientNoise> veil(202, 2, 5, 0.6);
+    const Fractal<GradientNoise> dust(303, 4, 4, 0.5);
     const std::vector<Star> stars = ScatterStars(404, 110, 7.0);
     return Render([&](double x, double y) {
         Colour c{4, 6, 16};
@@ -205,40 +268,42 @@ QImage DeepSpace() {
 }
 
 QImage GreenMarble() {
-    const Fractal body(505, 3, 5, 0.55);
-    const Fractal swirl(606, 2, 4, 0.5);
-    const Fractal fine(707, 4, 4, 0.5);
+    const Fractal<ValueNoise> body(505, 3, 5, 0.55);
+    const Fractal<ValueNoise> swirl(606, 2, 4, 0.5);
+    const Fractal<ValueNoise> fine(707, 4, 4, 0.5);
     return Render([&](double x, double y) {
         Colour c = Mix(Colour{10, 26, 21}, Colour{36, 68, 54}, body.At(x, y));
         const double wave = std::sin(2.0 * PI * 2.0 * Diagonal(x, y) / PERIOD + 7.0 * swirl.At(x, y));
         const double vein = 1.0 - SmoothStep(0.0, 0.16, std::abs(wave));
-        const double thread = 1.0 - SmoothStep(0.0, 0.035, std::abs(fine.At(x, y) - 0.5));
+        const double thread = 1.0 - SmoothStep(0.0, 0.05, std::abs(fine.At(x, y) - 0.5));
         c = Mix(c, Colour{150, 172, 158}, 0.75 * vein * vein);
         c = Mix(c, Colour{96, 124, 108}, 0.55 * thread);
         return c;
     });
 }
 
+// Flat-sawn grain: growth rings running along the diagonal, bent by a slow
+// field, with fine streaks that follow them.
 QImage Walnut() {
-    const Fractal rings(808, 2, 3, 0.45);
-    const Fractal figure(909, 3, 4, 0.5);
-    const Fractal grain(1010, 24, 2, 0.5);
+    const Fractal<ValueNoise> bend(808, 2, 3, 0.45);
+    const Fractal<ValueNoise> figure(909, 3, 4, 0.5);
+    const Fractal<ValueNoise> flecks(1010, 24, 2, 0.5);
     return Render([&](double x, double y) {
-        const double r = 6.0 * rings.At(x, y) + 0.9 * figure.At(x, y);
-        const double ring = r - std::floor(r);
-        const double late = SmoothStep(0.55, 0.95, ring) * (1.0 - SmoothStep(0.95, 1.0, ring));
-        Colour c = Mix(Colour{92, 56, 30}, Colour{48, 27, 14}, late);
-        c = Mix(c, Colour{120, 78, 44}, 0.35 * SmoothStep(0.6, 1.0, figure.At(x, y)));
-        const double g = grain.At(x, y);
-        c = Mix(c, Colour{30, 16, 8}, 0.3 * SmoothStep(0.65, 0.95, g));
+        const double growth = 5.0 * Diagonal(x, y) / PERIOD + 1.5 * bend.At(x, y) + 0.25 * figure.At(x, y);
+        const double ring = growth - std::floor(growth);
+        const double late = SmoothStep(0.55, 0.9, ring) * (1.0 - SmoothStep(0.92, 1.0, ring));
+        Colour c = Mix(Colour{104, 64, 36}, Colour{50, 29, 15}, late);
+        c = Mix(c, Colour{64, 38, 20}, 0.18 * (0.5 + 0.5 * std::cos(2.0 * PI * 7.0 * growth)));
+        c = Mix(c, Colour{124, 82, 48}, 0.3 * SmoothStep(0.6, 1.0, figure.At(x, y)));
+        c = Mix(c, Colour{34, 19, 9}, 0.35 * SmoothStep(0.72, 0.95, flecks.At(x, y)));
         return c;
     });
 }
 
 QImage DeepWater() {
-    const Fractal depth(1111, 2, 4, 0.5);
-    const Fractal ripplesA(1212, 4, 3, 0.45);
-    const Fractal ripplesB(1313, 5, 3, 0.45);
+    const Fractal<ValueNoise> depth(1111, 2, 4, 0.5);
+    const Fractal<ValueNoise> ripplesA(1212, 4, 3, 0.45);
+    const Fractal<ValueNoise> ripplesB(1313, 5, 3, 0.45);
     return Render([&](double x, double y) {
         Colour c = Mix(Colour{3, 18, 36}, Colour{10, 56, 82}, depth.At(x, y));
         const double a = 1.0 - std::abs(2.0 * ripplesA.At(x, y) - 1.0);
@@ -250,8 +315,8 @@ QImage DeepWater() {
 }
 
 QImage StormClouds() {
-    const Fractal cloud(1414, 2, 6, 0.55);
-    const Fractal shade(1515, 3, 4, 0.5);
+    const Fractal<ValueNoise> cloud(1414, 2, 6, 0.55);
+    const Fractal<ValueNoise> shade(1515, 3, 4, 0.5);
     return Render([&](double x, double y) {
         const double v = cloud.At(x, y);
         Colour c = Mix(Colour{16, 19, 30}, Colour{86, 92, 112}, SmoothStep(0.2, 0.85, v));
@@ -263,10 +328,10 @@ QImage StormClouds() {
 
 // A plain weave of tows laid along the two diagonals. The tow index comes from
 // rounding, and every profile across a tow is even, so mirroring the picture
-// on its diagonal leaves the weave unchanged; 14 tows fit one period exactly.
+// on its diagonal leaves the weave unchanged; 7 tows fit one period exactly.
 QImage CarbonFibre() {
-    constexpr double TOW = PERIOD / 14.0;
-    const Fractal mottle(1616, 6, 3, 0.5);
+    constexpr double TOW = PERIOD / 7.0;
+    const Fractal<ValueNoise> mottle(1616, 6, 3, 0.5);
     return Render([&](double x, double y) {
         const double p = ((x - BORDER) + (y - BORDER)) / TOW;
         const double q = ((x - BORDER) - (y - BORDER)) / TOW;
@@ -277,10 +342,13 @@ QImage CarbonFibre() {
         const bool alongP = static_cast<long long>(i + j) % 2 == 0;
         const double across = alongP ? fq : fp;
         const double along = alongP ? fp : fq;
-        const double body = std::pow(std::cos(PI * across), 0.7);
-        const double dip = 1.0 - 0.45 * std::pow(2.0 * std::abs(along), 2.0);
-        const double strands = 0.92 + 0.08 * std::cos(2.0 * PI * 5.0 * across);
-        const double sheen = alongP ? 1.0 : 0.62;
+        // Flat tows with dark gaps, a little sag where a tow dives under the
+        // next, fine fibres along each tow, and the sheen that makes the two
+        // directions of a carbon weave read differently.
+        const double body = SmoothStep(0.5, 0.36, std::abs(across)) * (0.8 + 0.2 * std::cos(PI * across));
+        const double dip = 1.0 - 0.3 * std::pow(2.0 * std::abs(along), 3.0);
+        const double strands = 0.88 + 0.12 * std::cos(2.0 * PI * 4.0 * across);
+        const double sheen = alongP ? 1.0 : 0.5;
         const double v = body * dip * strands * sheen * (0.9 + 0.2 * mottle.At(x, y));
         return Mix(Colour{9, 9, 11}, Colour{92, 95, 104}, Clamp(v, 0.0, 1.0));
     });

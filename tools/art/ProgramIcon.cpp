@@ -66,7 +66,7 @@ std::vector<Shape> Describe(int size) {
         shapes.push_back({Shape::Kind::Polygon, {whole.begin(), whole.end()}, 0, 0, grooveColours[f]});
         for (int i = 0; i < tiles; ++i) {
             for (int j = 0; j < tiles; ++j) {
-                const bool isOpened = f == 2 && tiles > 1 && i == tiles - 1 && j == tiles - 1;
+                const bool isOpened = f == 1 && tiles > 1 && i == 0 && j == tiles - 1;
                 const QPolygonF cell = faces[f].Cell(i * step + gap, j * step + gap, (i + 1) * step - gap,
                                                      (j + 1) * step - gap);
                 shapes.push_back({Shape::Kind::Polygon, {cell.begin(), cell.end()}, 0, 0,
@@ -75,21 +75,20 @@ std::vector<Shape> Describe(int size) {
         }
     }
 
-    // A mine on the opened cell of the right face.
+    // A mine on the opened cell of the left face.
     if (tiles > 1) {
-        const double middle = 1.0 - step / 2.0;
-        const QPointF mine = faces[2].At(middle, middle);
-        const double r = 34.0 * step;
+        const QPointF mine = faces[1].At(step / 2.0, 1.0 - step / 2.0);
+        const double r = 18.0 * step;
         const QColor body(24, 24, 30);
         for (int k = 0; k < 4; ++k) {
             const double angle = k * 3.14159265358979 / 4.0;
             const QPointF reach(std::cos(angle) * r * 1.55, std::sin(angle) * r * 1.55);
             shapes.push_back({Shape::Kind::Line, {mine - reach, mine + reach}, 0, 0, Qt::transparent, body,
-                              width(r * 0.32, 1.0)});
+                              width(r * 0.3, 1.0)});
         }
         shapes.push_back({Shape::Kind::Ellipse, {mine}, r, r, body});
-        shapes.push_back({Shape::Kind::Ellipse, {mine + QPointF(-r * 0.35, -r * 0.35)}, r * 0.28, r * 0.28,
-                          QColor(255, 255, 255, 220)});
+        shapes.push_back({Shape::Kind::Ellipse, {mine + QPointF(-r * 0.35, -r * 0.35)}, r * 0.3, r * 0.3,
+                          QColor(235, 235, 245)});
     }
 
     // The flag stands on the middle of the top face.
@@ -97,13 +96,13 @@ std::vector<Shape> Describe(int size) {
     const double poleTop = 14.0;
     const QColor pole(30, 28, 40);
     const QColor cloth(228, 36, 40);
-    shapes.push_back({Shape::Kind::Ellipse, {foot}, 20.0, 9.0, QColor(40, 34, 70, 150)});
+    shapes.push_back({Shape::Kind::Ellipse, {foot}, 20.0, 9.0, QColor(112, 104, 158)});
     shapes.push_back({Shape::Kind::Polygon,
                       {QPointF(foot.x() + 4.0, poleTop + 2.0), QPointF(foot.x() + 78.0, poleTop + 30.0),
                        QPointF(foot.x() + 4.0, poleTop + 58.0)},
                       0, 0, cloth, QColor(110, 10, 16), width(3.0, size >= 32 ? 1.0 : 0.0)});
     shapes.push_back({Shape::Kind::Line, {foot, QPointF(foot.x(), poleTop)}, 0, 0, Qt::transparent, pole,
-                      width(9.0, 1.6)});
+                      width(9.0, 1.2)});
     return shapes;
 }
 

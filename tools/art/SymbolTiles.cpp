@@ -59,27 +59,27 @@ void PaintFlag(QPainter& painter) {
     // Base: two steps, so the flag stands rather than floats.
     painter.setPen(Qt::NoPen);
     painter.setBrush(dark);
-    painter.drawRoundedRect(QRectF(17.5, 34.0, 14.0, 3.6), 1.0, 1.0);
-    painter.drawRoundedRect(QRectF(12.5, 37.2, 24.0, 3.8), 1.2, 1.2);
+    painter.drawRoundedRect(QRectF(15.5, 35.0, 15.0, 3.8), 1.0, 1.0);
+    painter.drawRoundedRect(QRectF(10.5, 38.4, 25.0, 4.0), 1.2, 1.2);
     // Pole.
-    painter.drawRect(QRectF(22.6, 8.5, 2.6, 27.0));
+    painter.drawRect(QRectF(21.2, 6.5, 3.0, 30.0));
     // Pennant with a slight wave and a darker edge.
     QPainterPath pennant;
-    pennant.moveTo(25.0, 8.0);
-    pennant.cubicTo(29.5, 9.5, 33.5, 12.0, 39.0, 15.5);
-    pennant.cubicTo(33.5, 18.0, 29.5, 20.5, 25.0, 23.0);
+    pennant.moveTo(24.0, 6.0);
+    pennant.cubicTo(29.0, 7.8, 34.5, 11.0, 41.0, 15.0);
+    pennant.cubicTo(34.5, 18.0, 29.0, 21.5, 24.0, 25.0);
     pennant.closeSubpath();
     painter.setPen(QPen(QColor(120, 8, 12), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(QColor(226, 32, 38));
     painter.drawPath(pennant);
     // A little shine on the cloth.
     QPainterPath shine;
-    shine.moveTo(26.5, 10.5);
-    shine.cubicTo(29.0, 11.5, 31.5, 12.8, 34.0, 14.4);
-    shine.lineTo(26.5, 13.5);
+    shine.moveTo(25.6, 8.8);
+    shine.cubicTo(28.5, 10.0, 31.5, 11.6, 35.0, 13.8);
+    shine.lineTo(25.6, 12.6);
     shine.closeSubpath();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 120, 110, 170));
+    painter.setBrush(QColor(255, 130, 120, 170));
     painter.drawPath(shine);
 }
 
@@ -106,12 +106,13 @@ void PaintMine(QPainter& painter) {
 }
 
 void PaintCross(QPainter& painter) {
-    const QPointF a(13.5, 13.5), b(36.5, 36.5), c(36.5, 13.5), d(13.5, 36.5);
+    const QPointF a(12.0, 12.0), b(38.0, 38.0), c(38.0, 12.0), d(12.0, 38.0);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(255, 255, 255), 7.0, Qt::SolidLine, Qt::RoundCap));
+    // A thin light edge keeps the cross apart from the dark pole it crosses.
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 4.6, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(a, b);
     painter.drawLine(c, d);
-    painter.setPen(QPen(QColor(28, 28, 34), 3.8, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(QColor(20, 20, 26), 3.0, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(a, b);
     painter.drawLine(c, d);
 }

@@ -47,15 +47,21 @@ bool WritePreviews(const std::string& folder, const art::ShapeImage& shapes,
             tinted.setPixel(x, art::SHAPE_IMAGE_HEIGHT - 1 - row, qRgb(166 * g >> 8, 160 * g >> 8, 197 * g >> 8));
         }
     }
-    const QColor bands[art::TILE_COUNT] = {Qt::white, Qt::white, Qt::white, Qt::white, Qt::white, Qt::white,
-                                           Qt::white, QColor(166, 160, 197), QColor(227, 129, 130), Qt::white,
-                                           QColor(255, 64, 64)};
-    QImage sheet(art::TILE_SIZE * art::TILE_COUNT, art::TILE_SIZE, QImage::Format_RGB32);
+    // The thirteen symbols in atlas order, each over the band it is shown on.
+    struct Slot {
+        int tile;
+        QColor band;
+    };
+    const QColor normal(166, 160, 197), selected(227, 129, 130), opened(255, 255, 255), exploded(255, 64, 64);
+    const Slot places[] = {{0, opened}, {1, opened}, {2, opened},   {3, opened},   {4, opened},
+                          {5, opened}, {6, opened}, {7, normal},   {8, normal},   {8, selected},
+                          {9, opened}, {9, exploded}, {10, opened}};
+    QImage sheet(art::TILE_SIZE * 13, art::TILE_SIZE, QImage::Format_RGB32);
     QPainter painter(&sheet);
-    for (int k = 0; k < art::TILE_COUNT; ++k) {
+    for (int k = 0; k < 13; ++k) {
         const QRect place(art::TILE_SIZE * k, 0, art::TILE_SIZE, art::TILE_SIZE);
-        painter.fillRect(place, bands[k]);
-        painter.drawImage(place.topLeft(), tiles[static_cast<std::size_t>(k)]);
+        painter.fillRect(place, places[k].band);
+        painter.drawImage(place.topLeft(), tiles[static_cast<std::size_t>(places[k].tile)]);
     }
     painter.end();
     return SavePng(grey, folder + "/cell-shapes.png") && SavePng(tinted, folder + "/cell-shapes-normal.png") &&
