@@ -363,24 +363,29 @@ TEST_F(ArtOutput, BackgroundsLoadAndJoinWithoutSeamsOnTheCube) {
         EXPECT_LT(brightness, 120.0) << name << " is too bright to stay behind the board";
 
         // Opposite edges (the picture repeats), and the joins of the cube,
-        // where a bottom or top row meets a left or right column.
+        // where a bottom or top row meets a left or right column running the
+        // same way.
+        enum Edge { BOTTOM, TOP, LEFT, RIGHT };
+        const auto texel = [&bitmap](Edge edge, int t) {
+            switch (edge) {
+            case BOTTOM: return bitmap.Pixel(t, 0);
+            case TOP: return bitmap.Pixel(t, 99);
+            case LEFT: return bitmap.Pixel(0, t);
+            case RIGHT: break;
+            }
+            return bitmap.Pixel(99, t);
+        };
         const struct {
             const char* join;
-            int ax, ay, bx, by;  // texel (t * ax + ... ) picked below
+            Edge a, b;
         } joins[] = {
-            {"bottom-top", 1, 0, 1, 99},    {"left-right", 0, 1, 99, 1},   {"bottom-left", 1, 0, 0, 1},
-            {"top-right", 1, 99, 99, 1},    {"top-left", 1, 99, 0, 1},     {"bottom-right", 1, 0, 99, 1},
+            {"bottom-top", BOTTOM, TOP},   {"left-right", LEFT, RIGHT},  {"bottom-left", BOTTOM, LEFT},
+            {"top-right", TOP, RIGHT},     {"top-left", TOP, LEFT},      {"bottom-right", BOTTOM, RIGHT},
         };
         for (const auto& join : joins) {
             double across = 0.0;
             for (int t = 1; t < 99; ++t) {
-                // A coefficient of 1 means "runs along the edge", any other
-                // value is a fixed row or column.
-                const int ax = join.ax == 1 && join.ay != 1 ? t : join.ax;
-                const int ay = join.ay == 1 ? t : join.ay;
-                const int bx = join.bx == 1 && join.by != 1 ? t : join.bx;
-                const int by = join.by == 1 ? t : join.by;
-                across += Difference(bitmap.Pixel(ax, ay), bitmap.Pixel(bx, by));
+                across += Difference(texel(join.a, t), texel(join.b, t));
             }
             across /= 98.0;
             EXPECT_LT(across, 2.0 * inside + 3.0) << name << ": seam at the " << join.join << " join";
