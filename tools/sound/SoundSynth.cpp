@@ -5,11 +5,14 @@
 // The build encodes them to MP3. Everything is computed from fixed numbers
 // and a seeded noise source, so every build makes the same sounds.
 
+#include "GaplessTrim.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -424,16 +427,39 @@ bool WriteWave(const std::string& path, const StereoBuffer& buffer)
     return true;
 }
 
-} // namespace
+// The game loop goes to the encoder with this many frames of itself on each
+// side: the end of the loop before its start and its start after its end.
+// Trimmed again at decoding (see GaplessTrim.h), they give the encoder the
+// real neighbourhood of both edges, so the seam decodes as cleanly as the
+// middle of the music.
+constexpr int loopContextFrames = 1536;
 
-int main(int argc, char** argv)
+StereoBuffer WithLoopContext(const StereoBuffer& loop)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quarvel-sound-synth OUTPUT-FOLDER\n");
-        return 2;
+    const std::size_t frames = loop.Frames();
+    const std::size_t context = loopContextFrames;
+    StereoBuffer extended(frames + 2 * context, false);
+    for (std::size_t i = 0; i < extended.Frames(); ++i) {
+        const std::size_t source = (i + frames - context) % frames;
+        extended.left[i] = loop.left[source];
+        extended.right[i] = loop.right[source];
     }
-    const std::string folder = argv[1];
+    return extended;
+}
 
+// Silence ahead of a sound with a sharp attack, so that the encoder's
+// pre-echo falls before the sound rather than into its first sample.
+StereoBuffer WithLeadIn(const StereoBuffer& sound, double seconds)
+{
+    const auto lead = static_cast<std::size_t>(seconds * sampleRate);
+    StereoBuffer result(sound.Frames() + lead, false);
+    std::copy(sound.left.begin(), sound.left.end(), result.left.begin() + static_cast<std::ptrdiff_t>(lead));
+    std::copy(sound.right.begin(), sound.right.end(), result.right.begin() + static_cast<std::ptrdiff_t>(lead));
+    return result;
+}
+
+bool Render(const std::string& folder)
+{
     // Peaks stay well below full scale: MP3 decoding overshoots a little, and
     // the game's sounds should never be louder than the rest of the desktop.
     StereoBuffer game = RenderGameLoop();
@@ -449,7 +475,47 @@ int main(int argc, char** argv)
     FadeOut(destroy, 0.3);
     Normalise(destroy, 0.6);
 
-    const bool written = WriteWave(folder + "/game.wav", game) && WriteWave(folder + "/victory.wav", victory) &&
-                         WriteWave(folder + "/destroy.wav", destroy);
-    return written ? 0 : 1;
+    return WriteWave(folder + "/game.wav", WithLoopContext(game)) &&
+           WriteWave(folder + "/victory.wav", victory) &&
+           WriteWave(folder + "/destroy.wav", WithLeadIn(destroy, 0.015));
+}
+
+bool TrimLoop(const std::string& path)
+{
+    std::string file;
+    {
+        std::ifstream in(path, std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            std::fprintf(stderr, "quarvel-sound-synth: cannot read %s\n", path.c_str());
+            return false;
+        }
+    }
+    std::string error;
+    if (!ExtendGaplessTrim(file, loopContextFrames, loopContextFrames, error)) {
+        std::fprintf(stderr, "quarvel-sound-synth: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "quarvel-sound-synth: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode == "render")
+        return Render(argv[2]) ? 0 : 1;
+    if (mode == "trim-loop")
+        return TrimLoop(argv[2]) ? 0 : 1;
+    std::fprintf(stderr, "usage: quarvel-sound-synth render OUTPUT-FOLDER\n"
+                         "       quarvel-sound-synth trim-loop ENCODED-LOOP.mp3\n");
+    return 2;
 }
