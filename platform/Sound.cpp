@@ -16,8 +16,8 @@ namespace {
 #define QUARVEL_SOUND_TEXT(value) #value
 #define QUARVEL_SOUND_NUMBER(value) QUARVEL_SOUND_TEXT(value)
 
-constexpr const char* versionMessage =
-    "ERROR 0016: SDL_mixer version " QUARVEL_SOUND_NUMBER(SDL_MIXER_MAJOR_VERSION) " was not loaded";
+constexpr const char* versionMessage = "ERROR 0016: SDL_mixer version " QUARVEL_SOUND_NUMBER(
+    SDL_MIXER_MAJOR_VERSION) " was not loaded";
 
 // About 23 ms at 44.1 kHz: short enough that a click on a mine is heard at
 // once, long enough not to underrun on a busy machine.
@@ -39,8 +39,7 @@ struct Sample {
     std::uint32_t flags = 0;
     std::vector<PlaybackChannel> channels;
 
-    ~Sample()
-    {
+    ~Sample() {
         for (const PlaybackChannel& channel : channels)
             Mix_HaltChannel(channel.mixerChannel);
         if (chunk != nullptr)
@@ -64,8 +63,7 @@ SoundState state;
 // session can never reach a sample of a later one.
 std::uint32_t lastHandle = 0;
 
-Sample* FindSample(std::uint32_t handle)
-{
+Sample* FindSample(std::uint32_t handle) {
     if (handle == 0 || !state.open)
         return nullptr;
     for (const std::unique_ptr<Sample>& sample : state.samples) {
@@ -76,8 +74,7 @@ Sample* FindSample(std::uint32_t handle)
 }
 
 bool ReadSource(int fromMemory, const void* source, std::uint32_t offset, std::uint32_t length,
-                std::vector<Uint8>& data)
-{
+                std::vector<Uint8>& data) {
     if (source == nullptr)
         return false;
     if (fromMemory != 0) {
@@ -105,8 +102,7 @@ bool ReadSource(int fromMemory, const void* source, std::uint32_t offset, std::u
     return static_cast<std::uint64_t>(file.gcount()) == wanted;
 }
 
-int MixerVolume(std::int32_t volume)
-{
+int MixerVolume(std::int32_t volume) {
     if (volume < 0)
         return MIX_MAX_VOLUME;
     const std::int32_t percent = std::min(volume, 100);
@@ -118,8 +114,7 @@ int MixerVolume(std::int32_t volume)
 // with the whole sample after its first pass; playing the rotated copy in a
 // loop gives exactly that without any call from the audio thread.
 void BuildDerivedData(const Mix_Chunk& chunk, std::size_t startFrame, double step, bool loop,
-                      std::vector<Uint8>& output)
-{
+                      std::vector<Uint8>& output) {
     const std::size_t channels = static_cast<std::size_t>(state.outputChannels);
     const std::size_t frames = chunk.alen / (channels * sizeof(Sint16));
     const std::size_t length = loop ? frames : frames - startFrame;
@@ -130,9 +125,11 @@ void BuildDerivedData(const Mix_Chunk& chunk, std::size_t startFrame, double ste
 
     std::size_t outputFrames = 0;
     if (loop)
-        outputFrames = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(static_cast<double>(length) / step)));
+        outputFrames = std::max<std::size_t>(
+            1, static_cast<std::size_t>(std::llround(static_cast<double>(length) / step)));
     else
-        outputFrames = static_cast<std::size_t>(std::floor(static_cast<double>(length - 1) / step)) + 1;
+        outputFrames =
+            static_cast<std::size_t>(std::floor(static_cast<double>(length - 1) / step)) + 1;
 
     output.resize(outputFrames * channels * sizeof(Sint16));
     auto* target = reinterpret_cast<Sint16*>(output.data());
@@ -153,31 +150,27 @@ void BuildDerivedData(const Mix_Chunk& chunk, std::size_t startFrame, double ste
     }
 }
 
-} // namespace
+}  // namespace
 
-std::uint32_t SoundGetVersion()
-{
+std::uint32_t SoundGetVersion() {
     const SDL_version* version = Mix_Linked_Version();
-    return static_cast<std::uint32_t>(version->major) | (static_cast<std::uint32_t>(version->minor) << 16);
+    return static_cast<std::uint32_t>(version->major) |
+           (static_cast<std::uint32_t>(version->minor) << 16);
 }
 
-bool SoundVersionMatches(std::uint32_t version)
-{
+bool SoundVersionMatches(std::uint32_t version) {
     return (version & 0xFFFFu) == SDL_MIXER_MAJOR_VERSION;
 }
 
-bool SoundVersionAccepted()
-{
+bool SoundVersionAccepted() {
     return SoundVersionMatches(SoundGetVersion());
 }
 
-const char* SoundVersionMessage()
-{
+const char* SoundVersionMessage() {
     return versionMessage;
 }
 
-int SoundInit(std::int32_t device, std::int32_t frequency, std::uint32_t flags, void* /*window*/)
-{
+int SoundInit(std::int32_t device, std::int32_t frequency, std::uint32_t flags, void* /*window*/) {
     if (state.open || device < SOUND_DEVICE_DEFAULT || frequency < 8000 || frequency > 192000)
         return 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -185,7 +178,8 @@ int SoundInit(std::int32_t device, std::int32_t frequency, std::uint32_t flags, 
 
     const char* deviceName = nullptr;
     if (device >= 0) {
-        if (device >= SDL_GetNumAudioDevices(0) || (deviceName = SDL_GetAudioDeviceName(device, 0)) == nullptr) {
+        if (device >= SDL_GetNumAudioDevices(0) ||
+            (deviceName = SDL_GetAudioDeviceName(device, 0)) == nullptr) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return 0;
         }
@@ -194,7 +188,8 @@ int SoundInit(std::int32_t device, std::int32_t frequency, std::uint32_t flags, 
     // The sample format stays 16-bit so that every decoded sample can be
     // cut and resampled the same way; rate and channels may follow the device.
     if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, channels, mixBufferFrames, deviceName,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
@@ -216,8 +211,7 @@ int SoundInit(std::int32_t device, std::int32_t frequency, std::uint32_t flags, 
     return 1;
 }
 
-int SoundStart()
-{
+int SoundStart() {
     if (!state.open)
         return 0;
     state.started = true;
@@ -225,8 +219,8 @@ int SoundStart()
 }
 
 std::uint32_t SoundSampleLoad(int fromMemory, const void* source, std::uint32_t offset,
-                              std::uint32_t length, std::uint32_t maxPlaybacks, std::uint32_t flags)
-{
+                              std::uint32_t length, std::uint32_t maxPlaybacks,
+                              std::uint32_t flags) {
     if (!state.open || maxPlaybacks < 1 || maxPlaybacks > SOUND_SAMPLE_MAX_PLAYBACKS)
         return 0;
     std::vector<Uint8> data;
@@ -246,7 +240,8 @@ std::uint32_t SoundSampleLoad(int fromMemory, const void* source, std::uint32_t 
     }
 
     const int wantedChannels = state.channelsInUse + static_cast<int>(maxPlaybacks);
-    if (Mix_AllocateChannels(-1) < wantedChannels && Mix_AllocateChannels(wantedChannels) < wantedChannels) {
+    if (Mix_AllocateChannels(-1) < wantedChannels &&
+        Mix_AllocateChannels(wantedChannels) < wantedChannels) {
         Mix_FreeChunk(chunk);
         return 0;
     }
@@ -262,14 +257,12 @@ std::uint32_t SoundSampleLoad(int fromMemory, const void* source, std::uint32_t 
     return lastHandle;
 }
 
-int SoundSamplePlay(std::uint32_t sample)
-{
+int SoundSamplePlay(std::uint32_t sample) {
     return SoundSamplePlayEx(sample, 0, -1, -1, 0, 0);
 }
 
 int SoundSamplePlayEx(std::uint32_t sampleHandle, std::uint32_t start, std::int32_t rate,
-                      std::int32_t volume, std::int32_t pan, std::int32_t loop)
-{
+                      std::int32_t volume, std::int32_t pan, std::int32_t loop) {
     Sample* sample = FindSample(sampleHandle);
     if (sample == nullptr || !state.started)
         return 0;
@@ -326,8 +319,7 @@ int SoundSamplePlayEx(std::uint32_t sampleHandle, std::uint32_t start, std::int3
     return 1;
 }
 
-int SoundSampleStop(std::uint32_t sampleHandle)
-{
+int SoundSampleStop(std::uint32_t sampleHandle) {
     Sample* sample = FindSample(sampleHandle);
     if (sample == nullptr)
         return 0;
@@ -336,8 +328,7 @@ int SoundSampleStop(std::uint32_t sampleHandle)
     return 1;
 }
 
-int SoundFree()
-{
+int SoundFree() {
     if (!state.open)
         return 0;
     Mix_HaltChannel(-1);

@@ -72,7 +72,8 @@ inline constexpr std::uint32_t SOUND_SAMPLE_MAX_PLAYBACKS = 64;
 // Returns the sample's handle, or 0 when the layer is not open or the data
 // cannot be read or decoded.
 std::uint32_t SoundSampleLoad(int fromMemory, const void* source, std::uint32_t offset,
-                              std::uint32_t length, std::uint32_t maxPlaybacks, std::uint32_t flags);
+                              std::uint32_t length, std::uint32_t maxPlaybacks,
+                              std::uint32_t flags);
 
 // Plays the sample once from its start, at its defaults.
 int SoundSamplePlay(std::uint32_t sample);

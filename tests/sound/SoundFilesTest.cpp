@@ -20,7 +20,8 @@ namespace {
 // layer uses; empty when it cannot be decoded.
 StereoFrames Decode(const std::string& path) {
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) return {};
+    if (chunk == nullptr)
+        return {};
     StereoFrames frames(chunk->alen / 2);
     std::memcpy(frames.data(), chunk->abuf, frames.size() * 2);
     Mix_FreeChunk(chunk);
@@ -43,7 +44,8 @@ double SeamSharpness(const StereoFrames& frames) {
         for (std::size_t frame = 0; frame < count; ++frame) {
             const double bend = std::abs(at(frame + count - 1) - 2.0 * at(frame) + at(frame + 1));
             bends.push_back(bend);
-            if (frame == 0 || frame == count - 1) seam = std::max(seam, bend);
+            if (frame == 0 || frame == count - 1)
+                seam = std::max(seam, bend);
         }
     }
     const auto percentile = bends.begin() + static_cast<std::ptrdiff_t>(bends.size() * 999 / 1000);
@@ -62,7 +64,7 @@ StereoFrames WithoutFirst(const StereoFrames& frames, std::size_t count) {
 }
 
 class SoundFilesTest : public DiskSoundTest {
-protected:
+  protected:
     void SetUp() override {
         DiskSoundTest::SetUp();
         OpenDisk();

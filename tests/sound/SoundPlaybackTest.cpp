@@ -19,7 +19,7 @@ constexpr std::size_t quarterSecond = 11025;
 constexpr std::size_t patternFrames = 256;
 
 class SoundPlaybackTest : public DiskSoundTest {
-protected:
+  protected:
     void SetUp() override {
         DiskSoundTest::SetUp();
         OpenDisk();
@@ -54,7 +54,8 @@ void ExpectRepeating(const StereoFrames& output, std::size_t at, std::size_t end
 // The first frame after the last sound in the output.
 std::size_t EndOfSound(const StereoFrames& output) {
     std::size_t frame = FrameCount(output);
-    while (frame > 0 && output[frame * 2 - 2] == 0 && output[frame * 2 - 1] == 0) --frame;
+    while (frame > 0 && output[frame * 2 - 2] == 0 && output[frame * 2 - 1] == 0)
+        --frame;
     return frame;
 }
 
@@ -81,8 +82,8 @@ TEST_F(SoundPlaybackTest, LoopsUntilStopped) {
         SCOPED_TRACE("start frame " + std::to_string(startFrame));
         const StereoFrames signal = MakeSignal(quarterSecond, 2);
         const std::uint32_t sample = LoadSignal(signal);
-        ASSERT_EQ(SoundSamplePlayEx(sample, static_cast<std::uint32_t>(startFrame * 4), -1, -1, 0, 1),
-                  1);
+        ASSERT_EQ(
+            SoundSamplePlayEx(sample, static_cast<std::uint32_t>(startFrame * 4), -1, -1, 0, 1), 1);
         WaitForFrames(5 * quarterSecond);
         EXPECT_EQ(SoundSampleStop(sample), 1);
         WaitForFrames(2 * quarterSecond);
@@ -113,7 +114,9 @@ struct BusyCase {
     SecondPlay expected;
 };
 
-void PrintTo(const BusyCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const BusyCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class BusySampleTest : public SoundPlaybackTest, public ::testing::WithParamInterface<BusyCase> {};
 
@@ -132,50 +135,53 @@ TEST_P(BusySampleTest, PlayingASoundingSample) {
     ASSERT_TRUE(first.has_value());
     const std::size_t played = MatchingFrames(output, *first, signal, 0);
     switch (test.expected) {
-    case SecondPlay::Refused:
-        EXPECT_EQ(played, length);
-        EXPECT_TRUE(SilentFrom(output, *first + length));
-        break;
-    case SecondPlay::Restarts: {
-        ASSERT_LT(played, length);
-        const auto second = FindFrames(output, signal, patternFrames, *first + played);
-        ASSERT_TRUE(second.has_value());
-        // At most the one buffer between the halt and the new start is
-        // silent; then the sample sounds alone, from its first frame to its
-        // last: the first playback is gone.
-        EXPECT_EQ(EndOfSound(StereoFrames(output.begin() + static_cast<std::ptrdiff_t>(
-                                              (*first + played) * 2),
-                                          output.begin() + static_cast<std::ptrdiff_t>(*second * 2))),
-                  0u);
-        EXPECT_EQ(MatchingFrames(output, *second, signal, 0), length);
-        EXPECT_TRUE(SilentFrom(output, *second + length));
-        break;
-    }
-    case SecondPlay::Overlaps: {
-        ASSERT_LT(played, length);
-        // Where the first playback stops matching alone, the second joins;
-        // from there the output is the sum of both, then the second alone.
-        const std::size_t second = *first + played;
-        for (std::size_t frame = second; frame < second + length; ++frame) {
-            for (std::size_t side = 0; side < 2; ++side) {
-                int expected = signal[(frame - second) * 2 + side];
-                if (frame < *first + length) expected += signal[(frame - *first) * 2 + side];
-                ASSERT_EQ(output[frame * 2 + side], expected) << "at output frame " << frame;
-            }
+        case SecondPlay::Refused:
+            EXPECT_EQ(played, length);
+            EXPECT_TRUE(SilentFrom(output, *first + length));
+            break;
+        case SecondPlay::Restarts: {
+            ASSERT_LT(played, length);
+            const auto second = FindFrames(output, signal, patternFrames, *first + played);
+            ASSERT_TRUE(second.has_value());
+            // At most the one buffer between the halt and the new start is
+            // silent; then the sample sounds alone, from its first frame to its
+            // last: the first playback is gone.
+            EXPECT_EQ(EndOfSound(StereoFrames(
+                          output.begin() + static_cast<std::ptrdiff_t>((*first + played) * 2),
+                          output.begin() + static_cast<std::ptrdiff_t>(*second * 2))),
+                      0u);
+            EXPECT_EQ(MatchingFrames(output, *second, signal, 0), length);
+            EXPECT_TRUE(SilentFrom(output, *second + length));
+            break;
         }
-        EXPECT_TRUE(SilentFrom(output, second + length));
-        break;
-    }
+        case SecondPlay::Overlaps: {
+            ASSERT_LT(played, length);
+            // Where the first playback stops matching alone, the second joins;
+            // from there the output is the sum of both, then the second alone.
+            const std::size_t second = *first + played;
+            for (std::size_t frame = second; frame < second + length; ++frame) {
+                for (std::size_t side = 0; side < 2; ++side) {
+                    int expected = signal[(frame - second) * 2 + side];
+                    if (frame < *first + length)
+                        expected += signal[(frame - *first) * 2 + side];
+                    ASSERT_EQ(output[frame * 2 + side], expected) << "at output frame " << frame;
+                }
+            }
+            EXPECT_TRUE(SilentFrom(output, second + length));
+            break;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SoundChannels, BusySampleTest,
-    ::testing::Values(BusyCase{"OneChannelTakenOver", 1, SOUND_SAMPLE_OVERRIDE_LONGEST,
-                               SecondPlay::Restarts},
-                      BusyCase{"OneChannelKept", 1, 0, SecondPlay::Refused},
-                      BusyCase{"TwoChannels", 2, 0, SecondPlay::Overlaps}),
-    [](const ::testing::TestParamInfo<BusyCase>& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(SoundChannels, BusySampleTest,
+                         ::testing::Values(BusyCase{"OneChannelTakenOver", 1,
+                                                    SOUND_SAMPLE_OVERRIDE_LONGEST,
+                                                    SecondPlay::Restarts},
+                                           BusyCase{"OneChannelKept", 1, 0, SecondPlay::Refused},
+                                           BusyCase{"TwoChannels", 2, 0, SecondPlay::Overlaps}),
+                         [](const ::testing::TestParamInfo<BusyCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 // Stopping silences every playback of that sample and no other sample.
 TEST_F(SoundPlaybackTest, StopSilencesAllPlaybacksOfThatSampleOnly) {
@@ -246,17 +252,21 @@ struct SettingsCase {
     std::function<StereoFrames(const StereoFrames&)> expected;
 };
 
-StereoFrames Defaults(const StereoFrames& signal) { return signal; }
+StereoFrames Defaults(const StereoFrames& signal) {
+    return signal;
+}
 
 StereoFrames HalfVolume(const StereoFrames& signal) {
     StereoFrames result(signal);
-    for (std::int16_t& value : result) value = static_cast<std::int16_t>(value * 64 / 128);
+    for (std::int16_t& value : result)
+        value = static_cast<std::int16_t>(value * 64 / 128);
     return result;
 }
 
 StereoFrames OnlyOneSide(const StereoFrames& signal, std::size_t side) {
     StereoFrames result(signal);
-    for (std::size_t frame = 0; frame < FrameCount(result); ++frame) result[frame * 2 + 1 - side] = 0;
+    for (std::size_t frame = 0; frame < FrameCount(result); ++frame)
+        result[frame * 2 + 1 - side] = 0;
     return result;
 }
 
@@ -273,7 +283,9 @@ StereoFrames FromFrame1000(const StereoFrames& signal) {
     return StereoFrames(signal.begin() + 2000, signal.end());
 }
 
-void PrintTo(const SettingsCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const SettingsCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class PlaybackSettingsTest : public SoundPlaybackTest,
                              public ::testing::WithParamInterface<SettingsCase> {};
@@ -305,13 +317,15 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const StereoFrames& signal) { return OnlyOneSide(signal, 1); }},
         SettingsCase{"DoubleRate", 0, 88200, -1, 0, EverySecondFrame},
         SettingsCase{"StartInside", 4000, -1, -1, 0, FromFrame1000}),
-    [](const ::testing::TestParamInfo<SettingsCase>& testInfo) { return std::string(testInfo.param.name); });
+    [](const ::testing::TestParamInfo<SettingsCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST_F(SoundPlaybackTest, SilentVolumeAndOutOfRangeStartAreHandled) {
     const StereoFrames signal = MakeSignal(quarterSecond, 9);
     const std::uint32_t sample = LoadSignal(signal);
-    EXPECT_EQ(SoundSamplePlayEx(sample, static_cast<std::uint32_t>(quarterSecond * 4), -1, -1, 0, 0),
-              0);
+    EXPECT_EQ(
+        SoundSamplePlayEx(sample, static_cast<std::uint32_t>(quarterSecond * 4), -1, -1, 0, 0), 0);
     EXPECT_EQ(SoundSamplePlayEx(sample, 0, -1, 0, 0, 0), 1);
     WaitForFrames(2 * quarterSecond);
     EXPECT_TRUE(SilentFrom(FinishOutput(), 0));
@@ -347,11 +361,12 @@ TEST_F(SoundPlaybackTest, TakingOverAChannelChangesItsPanning) {
 TEST_F(SoundPlaybackTest, BuiltSoundsPlayAsTheGamePlaysThem) {
     const std::string soundFolder = QUARVEL_SOUND_FOLDER;
     const std::string gamePath = soundFolder + "/game.mp3";
-    const std::uint32_t game = SoundSampleLoad(0, gamePath.c_str(), 0, 0, 1, SOUND_SAMPLE_OVERRIDE_LONGEST);
-    const std::uint32_t victory =
-        SoundSampleLoad(0, (soundFolder + "/victory.mp3").c_str(), 0, 0, 1, SOUND_SAMPLE_OVERRIDE_LONGEST);
-    const std::uint32_t destroy =
-        SoundSampleLoad(0, (soundFolder + "/destroy.mp3").c_str(), 0, 0, 1, SOUND_SAMPLE_OVERRIDE_LONGEST);
+    const std::uint32_t game =
+        SoundSampleLoad(0, gamePath.c_str(), 0, 0, 1, SOUND_SAMPLE_OVERRIDE_LONGEST);
+    const std::uint32_t victory = SoundSampleLoad(0, (soundFolder + "/victory.mp3").c_str(), 0, 0,
+                                                  1, SOUND_SAMPLE_OVERRIDE_LONGEST);
+    const std::uint32_t destroy = SoundSampleLoad(0, (soundFolder + "/destroy.mp3").c_str(), 0, 0,
+                                                  1, SOUND_SAMPLE_OVERRIDE_LONGEST);
     ASSERT_NE(game, 0u);
     ASSERT_NE(victory, 0u);
     ASSERT_NE(destroy, 0u);
@@ -380,7 +395,8 @@ TEST_F(SoundPlaybackTest, BuiltSoundsPlayAsTheGamePlaysThem) {
 
     const auto again = FindFrames(output, music, patternFrames, *first + length + quarterSecond);
     ASSERT_TRUE(again.has_value());
-    const StereoFrames between(output.begin(), output.begin() + static_cast<std::ptrdiff_t>(*again * 2));
+    const StereoFrames between(output.begin(),
+                               output.begin() + static_cast<std::ptrdiff_t>(*again * 2));
     const std::size_t stoppedAt = EndOfSound(between);
     EXPECT_GE(*again - stoppedAt, quarterSecond / 2) << "no silence after the stop";
     EXPECT_GE(MatchingFrames(output, *again, music, 0), quarterSecond);
@@ -390,7 +406,8 @@ TEST_F(SoundPlaybackTest, BuiltOneShotsPlayWhole) {
     for (const char* name : {"victory.mp3", "destroy.mp3"}) {
         SCOPED_TRACE(name);
         const std::string path = std::string(QUARVEL_SOUND_FOLDER) + "/" + name;
-        const std::uint32_t sample = SoundSampleLoad(0, path.c_str(), 0, 0, 1, SOUND_SAMPLE_OVERRIDE_LONGEST);
+        const std::uint32_t sample =
+            SoundSampleLoad(0, path.c_str(), 0, 0, 1, SOUND_SAMPLE_OVERRIDE_LONGEST);
         ASSERT_NE(sample, 0u);
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         ASSERT_NE(chunk, nullptr);
@@ -401,7 +418,8 @@ TEST_F(SoundPlaybackTest, BuiltOneShotsPlayWhole) {
         // The quiet lead-in of a one-shot may be all zeros: look for a loud
         // stretch instead of the first frames.
         const std::size_t loudFrom = FrameCount(sound) / 8;
-        const StereoFrames loud(sound.begin() + static_cast<std::ptrdiff_t>(loudFrom * 2), sound.end());
+        const StereoFrames loud(sound.begin() + static_cast<std::ptrdiff_t>(loudFrom * 2),
+                                sound.end());
         ASSERT_EQ(SoundSamplePlay(sample), 1);
         WaitForFrames(FrameCount(sound) + quarterSecond);
         const StereoFrames output = FinishOutput();

@@ -24,7 +24,8 @@ StereoFrames MakeSignal(std::size_t frames, std::uint32_t seed) {
 
 namespace {
 void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 }  // namespace
 
@@ -50,15 +51,17 @@ std::string WaveFileContent(const StereoFrames& frames) {
 std::optional<std::size_t> FindFrames(const StereoFrames& output, const StereoFrames& pattern,
                                       std::size_t patternFrames, std::size_t from) {
     const std::size_t outputFrames = FrameCount(output);
-    if (patternFrames == 0 || patternFrames > FrameCount(pattern)) return std::nullopt;
+    if (patternFrames == 0 || patternFrames > FrameCount(pattern))
+        return std::nullopt;
     for (std::size_t at = from; at + patternFrames <= outputFrames; ++at) {
-        if (std::memcmp(&output[at * 2], pattern.data(), patternFrames * 4) == 0) return at;
+        if (std::memcmp(&output[at * 2], pattern.data(), patternFrames * 4) == 0)
+            return at;
     }
     return std::nullopt;
 }
 
-std::size_t MatchingFrames(const StereoFrames& output, std::size_t at,
-                           const StereoFrames& expected, std::size_t expectedAt) {
+std::size_t MatchingFrames(const StereoFrames& output, std::size_t at, const StereoFrames& expected,
+                           std::size_t expectedAt) {
     std::size_t count = 0;
     while (at + count < FrameCount(output) && expectedAt + count < FrameCount(expected) &&
            output[(at + count) * 2] == expected[(expectedAt + count) * 2] &&
@@ -69,7 +72,8 @@ std::size_t MatchingFrames(const StereoFrames& output, std::size_t at,
 
 bool SilentFrom(const StereoFrames& output, std::size_t from) {
     for (std::size_t i = from * 2; i < output.size(); ++i)
-        if (output[i] != 0) return false;
+        if (output[i] != 0)
+            return false;
     return true;
 }
 
@@ -86,7 +90,9 @@ void DiskSoundTest::SetUp() {
     SelectDiskDriver();
 }
 
-void DiskSoundTest::TearDown() { SoundFree(); }
+void DiskSoundTest::TearDown() {
+    SoundFree();
+}
 
 void DiskSoundTest::SelectDiskDriver() {
     setenv("SDL_AUDIODRIVER", "disk", 1);

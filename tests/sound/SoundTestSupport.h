@@ -13,7 +13,9 @@
 // Interleaved 16-bit stereo frames, the format the sound layer mixes in.
 using StereoFrames = std::vector<std::int16_t>;
 
-inline std::size_t FrameCount(const StereoFrames& frames) { return frames.size() / 2; }
+inline std::size_t FrameCount(const StereoFrames& frames) {
+    return frames.size() / 2;
+}
 
 // A test signal with no zero sample anywhere, so that silence in the mixed
 // output can never be mistaken for it, and no repeating stretch, so that
@@ -29,8 +31,8 @@ std::optional<std::size_t> FindFrames(const StereoFrames& output, const StereoFr
                                       std::size_t patternFrames, std::size_t from);
 
 // How many frames from output[at] on equal expected[expectedAt] on.
-std::size_t MatchingFrames(const StereoFrames& output, std::size_t at,
-                           const StereoFrames& expected, std::size_t expectedAt);
+std::size_t MatchingFrames(const StereoFrames& output, std::size_t at, const StereoFrames& expected,
+                           std::size_t expectedAt);
 
 // True when every frame from `from` to the end of `output` is silent.
 bool SilentFrom(const StereoFrames& output, std::size_t from);
@@ -43,7 +45,7 @@ double RootMeanSquare(const StereoFrames& frames, std::size_t from, std::size_t 
 // than real time; tests never rely on wall-clock timing, only on how much
 // output has been written and on what it contains.
 class DiskSoundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -63,6 +65,6 @@ protected:
     TemporaryFolder folder;
     std::string outputPath;
 
-private:
+  private:
     std::size_t WrittenFrames() const;
 };

@@ -11,7 +11,8 @@ std::uint16_t HeaderChecksum(const std::string& bytes, std::size_t from, std::si
     for (std::size_t i = from; i < to; ++i) {
         crc ^= static_cast<std::uint8_t>(bytes[i]);
         for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+            crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                                 : static_cast<std::uint16_t>(crc >> 1);
     }
     return crc;
 }
@@ -21,7 +22,8 @@ std::uint32_t Byte(const std::string& bytes, std::size_t at) {
 }
 
 std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
-    return (Byte(bytes, at) << 24) | (Byte(bytes, at + 1) << 16) | (Byte(bytes, at + 2) << 8) | Byte(bytes, at + 3);
+    return (Byte(bytes, at) << 24) | (Byte(bytes, at + 1) << 16) | (Byte(bytes, at + 2) << 8) |
+           Byte(bytes, at + 3);
 }
 
 // Offsets inside LAME's own header, which follows the Xing/Info header.
@@ -35,9 +37,11 @@ bool ExtendGaplessTrim(std::string& file, int lead, int tail, std::string& error
     std::size_t frame = 0;
     // Skip an ID3v2 tag; its size is stored in seven-bit bytes.
     if (file.size() >= 10 && file.compare(0, 3, "ID3") == 0) {
-        frame = 10 + ((Byte(file, 6) << 21) | (Byte(file, 7) << 14) | (Byte(file, 8) << 7) | Byte(file, 9));
+        frame = 10 + ((Byte(file, 6) << 21) | (Byte(file, 7) << 14) | (Byte(file, 8) << 7) |
+                      Byte(file, 9));
     }
-    if (file.size() < frame + 4 || Byte(file, frame) != 0xFF || (Byte(file, frame + 1) & 0xE0) != 0xE0) {
+    if (file.size() < frame + 4 || Byte(file, frame) != 0xFF ||
+        (Byte(file, frame + 1) & 0xE0) != 0xE0) {
         error = "no MPEG frame at the start of the file";
         return false;
     }
@@ -45,29 +49,36 @@ bool ExtendGaplessTrim(std::string& file, int lead, int tail, std::string& error
     const bool mono = ((Byte(file, frame + 3) >> 6) & 3) == 3;
     const std::size_t sideInformation = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
     const std::size_t xing = frame + 4 + sideInformation;
-    if (file.size() < xing + 8 || (file.compare(xing, 4, "Xing") != 0 && file.compare(xing, 4, "Info") != 0)) {
+    if (file.size() < xing + 8 ||
+        (file.compare(xing, 4, "Xing") != 0 && file.compare(xing, 4, "Info") != 0)) {
         error = "no Xing/Info header in the first frame";
         return false;
     }
     const std::uint32_t fields = BigEndian32(file, xing + 4);
     std::size_t lame = xing + 8;
-    if ((fields & 1) != 0) lame += 4;    // frame count
-    if ((fields & 2) != 0) lame += 4;    // byte count
-    if ((fields & 4) != 0) lame += 100;  // seek table
-    if ((fields & 8) != 0) lame += 4;    // quality
+    if ((fields & 1) != 0)
+        lame += 4;  // frame count
+    if ((fields & 2) != 0)
+        lame += 4;  // byte count
+    if ((fields & 4) != 0)
+        lame += 100;  // seek table
+    if ((fields & 8) != 0)
+        lame += 4;  // quality
     if (file.size() < lame + lameHeaderSize || file.compare(lame, 4, "LAME") != 0) {
         error = "no LAME header in the first frame";
         return false;
     }
     const std::size_t checksumAt = lame + lameChecksum;
-    const auto stored = static_cast<std::uint16_t>((Byte(file, checksumAt) << 8) | Byte(file, checksumAt + 1));
+    const auto stored =
+        static_cast<std::uint16_t>((Byte(file, checksumAt) << 8) | Byte(file, checksumAt + 1));
     if (HeaderChecksum(file, frame, checksumAt) != stored) {
         error = "the LAME header's checksum does not match";
         return false;
     }
 
     const std::size_t counts = lame + lameDelayAndPadding;
-    const std::uint32_t packed = (Byte(file, counts) << 16) | (Byte(file, counts + 1) << 8) | Byte(file, counts + 2);
+    const std::uint32_t packed =
+        (Byte(file, counts) << 16) | (Byte(file, counts + 1) << 8) | Byte(file, counts + 2);
     const long delay = static_cast<long>(packed >> 12) + lead;
     const long padding = static_cast<long>(packed & 0xFFF) + tail;
     if (lead < 0 || tail < 0 || delay > 0xFFF || padding > 0xFFF) {

@@ -27,11 +27,10 @@ constexpr double twoPi = 2.0 * std::numbers::pi;
 // tails of the last notes ring on into the first beats, exactly as they do
 // when the loop plays round.
 class StereoBuffer {
-public:
+  public:
     StereoBuffer(std::size_t frames, bool wraps) : left(frames), right(frames), circular(wraps) {}
 
-    void Add(std::size_t frame, double leftValue, double rightValue)
-    {
+    void Add(std::size_t frame, double leftValue, double rightValue) {
         if (circular)
             frame %= left.size();
         else if (frame >= left.size())
@@ -47,14 +46,12 @@ public:
     bool circular;
 };
 
-double NoteFrequency(int note)
-{
+double NoteFrequency(int note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
 // Constant-power pan: -1 left, 0 centre, 1 right.
-void PanGains(double pan, double& leftGain, double& rightGain)
-{
+void PanGains(double pan, double& leftGain, double& rightGain) {
     const double angle = (pan + 1.0) * std::numbers::pi / 4.0;
     leftGain = std::cos(angle) * std::numbers::sqrt2;
     rightGain = std::sin(angle) * std::numbers::sqrt2;
@@ -62,8 +59,7 @@ void PanGains(double pan, double& leftGain, double& rightGain)
 
 // The level a held note keeps after its key is let go: a short linear attack,
 // then a release that falls to nothing over releaseSeconds.
-double HoldEnvelope(double time, double attack, double held, double release)
-{
+double HoldEnvelope(double time, double attack, double held, double release) {
     if (time < attack)
         return time / attack;
     if (time < held)
@@ -74,17 +70,16 @@ double HoldEnvelope(double time, double attack, double held, double release)
 
 // Seeded xorshift noise in [-1, 1].
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : value(seed) {}
-    double Next()
-    {
+    double Next() {
         value ^= value << 13;
         value ^= value >> 17;
         value ^= value << 5;
         return static_cast<double>(value) / 2147483647.5 - 1.0;
     }
 
-private:
+  private:
     std::uint32_t value;
 };
 
@@ -92,8 +87,8 @@ private:
 
 // A soft electric piano: a sine with a little frequency modulation at the
 // strike, which gives the bell-like "tine", and a fading octave.
-void ElectricPiano(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain, double pan)
-{
+void ElectricPiano(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain,
+                   double pan) {
     const double frequency = NoteFrequency(note);
     const double decay = 1.6 - 0.012 * (note - 60);
     const double total = seconds + 1.2;
@@ -106,14 +101,14 @@ void ElectricPiano(StereoBuffer& buffer, std::size_t start, double seconds, int 
         const double modulation = 1.1 * std::exp(-t / 0.18) * std::sin(twoPi * frequency * t);
         const double value = std::sin(twoPi * frequency * t + modulation) +
                              0.25 * std::exp(-t / 0.35) * std::sin(twoPi * 2.0 * frequency * t);
-        buffer.Add(start + i, value * envelope * gain * leftGain, value * envelope * gain * rightGain);
+        buffer.Add(start + i, value * envelope * gain * leftGain,
+                   value * envelope * gain * rightGain);
     }
 }
 
 // A warm pad: a few soft harmonics, slightly detuned between the two sides
 // so that the chord breathes, with a slow swell.
-void Pad(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain)
-{
+void Pad(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain) {
     const double frequency = NoteFrequency(note);
     const double detune = std::pow(2.0, 4.0 / 1200.0);
     const double release = 1.4;
@@ -125,30 +120,34 @@ void Pad(StereoBuffer& buffer, std::size_t start, double seconds, int note, doub
         for (int harmonic = 1; harmonic <= 5; ++harmonic) {
             const double weight = 1.0 / std::pow(harmonic, 1.8);
             leftValue += weight * std::sin(twoPi * frequency / detune * harmonic * t);
-            rightValue += weight * std::sin(twoPi * frequency * detune * harmonic * t + 0.7 * harmonic);
+            rightValue +=
+                weight * std::sin(twoPi * frequency * detune * harmonic * t + 0.7 * harmonic);
         }
         buffer.Add(start + i, leftValue * envelope * gain, rightValue * envelope * gain);
     }
 }
 
-void Bass(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain)
-{
+void Bass(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain) {
     const double frequency = NoteFrequency(note);
     const auto frames = static_cast<std::size_t>((seconds + 0.3) * sampleRate);
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
         const double envelope = HoldEnvelope(t, 0.02, seconds, 0.3) * std::exp(-t / 2.5);
-        const double value = std::sin(twoPi * frequency * t) + 0.2 * std::sin(twoPi * 2.0 * frequency * t) +
+        const double value = std::sin(twoPi * frequency * t) +
+                             0.2 * std::sin(twoPi * 2.0 * frequency * t) +
                              0.06 * std::sin(twoPi * 3.0 * frequency * t);
         buffer.Add(start + i, value * envelope * gain, value * envelope * gain);
     }
 }
 
 // A glassy bell for the tune on top.
-void Bell(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain, double pan)
-{
-    struct Partial { double ratio, weight, decay; };
-    static constexpr Partial partials[] = {{1.0, 1.0, 1.4}, {2.0, 0.3, 0.6}, {3.0, 0.12, 0.35}, {4.16, 0.05, 0.2}};
+void Bell(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain,
+          double pan) {
+    struct Partial {
+        double ratio, weight, decay;
+    };
+    static constexpr Partial partials[] = {
+        {1.0, 1.0, 1.4}, {2.0, 0.3, 0.6}, {3.0, 0.12, 0.35}, {4.16, 0.05, 0.2}};
     const double frequency = NoteFrequency(note);
     double leftGain = 0.0, rightGain = 0.0;
     PanGains(pan, leftGain, rightGain);
@@ -158,8 +157,10 @@ void Bell(StereoBuffer& buffer, std::size_t start, double seconds, int note, dou
         const double envelope = HoldEnvelope(t, 0.003, seconds, 1.0);
         double value = 0.0;
         for (const Partial& partial : partials)
-            value += partial.weight * std::exp(-t / partial.decay) * std::sin(twoPi * frequency * partial.ratio * t);
-        buffer.Add(start + i, value * envelope * gain * leftGain, value * envelope * gain * rightGain);
+            value += partial.weight * std::exp(-t / partial.decay) *
+                     std::sin(twoPi * frequency * partial.ratio * t);
+        buffer.Add(start + i, value * envelope * gain * leftGain,
+                   value * envelope * gain * rightGain);
     }
 }
 
@@ -167,8 +168,7 @@ void Bell(StereoBuffer& buffer, std::size_t start, double seconds, int note, dou
 // in its beginning, so the delay lines run over the loop several times and
 // the last round is kept: by then what is left of the start-up is far below
 // one bit.
-void LoopEcho(StereoBuffer& buffer, std::size_t delay, double feedback, double mix)
-{
+void LoopEcho(StereoBuffer& buffer, std::size_t delay, double feedback, double mix) {
     const std::size_t frames = buffer.Frames();
     std::vector<double> echoLeft(frames, 0.0), echoRight(frames, 0.0);
     std::vector<double> lineLeft(delay, 0.0), lineRight(delay, 0.0);
@@ -191,27 +191,33 @@ void LoopEcho(StereoBuffer& buffer, std::size_t delay, double feedback, double m
     }
 }
 
-StereoBuffer RenderGameLoop()
-{
+StereoBuffer RenderGameLoop() {
     constexpr double bpm = 80.0;
-    constexpr std::size_t beat = static_cast<std::size_t>(sampleRate * 60.0 / bpm); // 33075 frames
+    constexpr std::size_t beat = static_cast<std::size_t>(sampleRate * 60.0 / bpm);  // 33075 frames
     constexpr std::size_t bars = 4;
     constexpr double beatSeconds = 60.0 / bpm;
     StereoBuffer music(beat * 4 * bars, true);
     StereoBuffer echoed(music.Frames(), true);
 
-    struct Bar { int pad[4]; int arpeggio[8]; int bass; };
-    static constexpr Bar progression[bars] = {
-        {{53, 57, 60, 64}, {65, 69, 72, 76, 77, 76, 72, 69}, 41}, // F major seventh
-        {{50, 53, 57, 60}, {62, 65, 69, 72, 74, 72, 69, 65}, 38}, // D minor seventh
-        {{46, 53, 57, 62}, {58, 62, 65, 69, 70, 69, 65, 62}, 34}, // B flat major seventh
-        {{48, 55, 62, 64}, {60, 67, 74, 76, 79, 76, 74, 67}, 36}, // C with added ninth
+    struct Bar {
+        int pad[4];
+        int arpeggio[8];
+        int bass;
     };
-    struct Tone { double beat; double beats; int note; };
+    static constexpr Bar progression[bars] = {
+        {{53, 57, 60, 64}, {65, 69, 72, 76, 77, 76, 72, 69}, 41},  // F major seventh
+        {{50, 53, 57, 60}, {62, 65, 69, 72, 74, 72, 69, 65}, 38},  // D minor seventh
+        {{46, 53, 57, 62}, {58, 62, 65, 69, 70, 69, 65, 62}, 34},  // B flat major seventh
+        {{48, 55, 62, 64}, {60, 67, 74, 76, 79, 76, 74, 67}, 36},  // C with added ninth
+    };
+    struct Tone {
+        double beat;
+        double beats;
+        int note;
+    };
     static constexpr Tone tune[] = {
-        {0.0, 2.0, 84}, {2.0, 1.0, 81}, {3.0, 1.0, 79},
-        {4.0, 3.0, 81}, {7.0, 1.0, 77},
-        {8.0, 1.5, 77}, {9.5, 0.5, 79}, {10.0, 2.0, 81},
+        {0.0, 2.0, 84},  {2.0, 1.0, 81},  {3.0, 1.0, 79},  {4.0, 3.0, 81},
+        {7.0, 1.0, 77},  {8.0, 1.5, 77},  {9.5, 0.5, 79},  {10.0, 2.0, 81},
         {12.0, 2.0, 79}, {14.0, 1.0, 76}, {15.0, 1.0, 79},
     };
     static constexpr double arpeggioAccent[8] = {0.95, 0.6, 0.75, 0.6, 0.85, 0.6, 0.7, 0.55};
@@ -224,8 +230,8 @@ StereoBuffer RenderGameLoop()
             Bass(music, barStart + half * 2 * beat, 1.9 * beatSeconds, progression[bar].bass, 0.22);
         for (std::size_t step = 0; step < 8; ++step) {
             const double pan = (step % 2 == 0) ? -0.35 : 0.35;
-            ElectricPiano(echoed, barStart + step * beat / 2, 0.45 * beatSeconds, progression[bar].arpeggio[step],
-                          0.11 * arpeggioAccent[step], pan);
+            ElectricPiano(echoed, barStart + step * beat / 2, 0.45 * beatSeconds,
+                          progression[bar].arpeggio[step], 0.11 * arpeggioAccent[step], pan);
         }
     }
     for (const Tone& tone : tune) {
@@ -246,8 +252,8 @@ StereoBuffer RenderGameLoop()
 
 // A bright brassy tone: many harmonics whose upper ones fade first, and a
 // vibrato that grows while the note is held.
-void Brass(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain, double pan)
-{
+void Brass(StereoBuffer& buffer, std::size_t start, double seconds, int note, double gain,
+           double pan) {
     const double frequency = NoteFrequency(note);
     double leftGain = 0.0, rightGain = 0.0;
     PanGains(pan, leftGain, rightGain);
@@ -258,21 +264,23 @@ void Brass(StereoBuffer& buffer, std::size_t start, double seconds, int note, do
         const double t = static_cast<double>(i) / sampleRate;
         const double vibrato = 1.0 + 0.004 * std::min(1.0, t / 0.5) * std::sin(twoPi * 5.5 * t);
         phase += twoPi * frequency * vibrato / sampleRate;
-        const double envelope = HoldEnvelope(t, 0.012, seconds, release) * (0.75 + 0.25 * std::exp(-t / 0.08));
+        const double envelope =
+            HoldEnvelope(t, 0.012, seconds, release) * (0.75 + 0.25 * std::exp(-t / 0.08));
         double value = 0.0;
         for (int harmonic = 1; harmonic <= 8; ++harmonic)
             value += std::exp(-t * 0.9 * harmonic) / harmonic * std::sin(phase * harmonic);
-        buffer.Add(start + i, value * envelope * gain * leftGain, value * envelope * gain * rightGain);
+        buffer.Add(start + i, value * envelope * gain * leftGain,
+                   value * envelope * gain * rightGain);
     }
 }
 
-StereoBuffer RenderVictory()
-{
+StereoBuffer RenderVictory() {
     StereoBuffer jingle(static_cast<std::size_t>(1.75 * sampleRate), false);
     auto at = [](double seconds) { return static_cast<std::size_t>(seconds * sampleRate); };
     static constexpr int rising[] = {67, 72, 76, 79};
     for (std::size_t i = 0; i < 4; ++i)
-        Brass(jingle, at(0.1 * static_cast<double>(i)), 0.085, rising[i], 0.22, -0.3 + 0.2 * static_cast<double>(i));
+        Brass(jingle, at(0.1 * static_cast<double>(i)), 0.085, rising[i], 0.22,
+              -0.3 + 0.2 * static_cast<double>(i));
     static constexpr int chord[] = {72, 76, 79, 84};
     for (std::size_t i = 0; i < 4; ++i)
         Brass(jingle, at(0.4), 0.85, chord[i], 0.17, -0.3 + 0.2 * static_cast<double>(i));
@@ -286,23 +294,22 @@ StereoBuffer RenderVictory()
 
 // Two-pole low-pass (state-variable form), cutoff changeable per sample.
 class LowPass {
-public:
-    double Filter(double input, double cutoff)
-    {
-        const double f = 2.0 * std::sin(std::numbers::pi * std::min(cutoff, sampleRate / 6.0) / sampleRate);
+  public:
+    double Filter(double input, double cutoff) {
+        const double f =
+            2.0 * std::sin(std::numbers::pi * std::min(cutoff, sampleRate / 6.0) / sampleRate);
         low += f * band;
         const double high = input - low - 1.2 * band;
         band += f * high;
         return low;
     }
 
-private:
+  private:
     double low = 0.0;
     double band = 0.0;
 };
 
-StereoBuffer RenderExplosion()
-{
+StereoBuffer RenderExplosion() {
     const auto frames = static_cast<std::size_t>(1.6 * sampleRate);
     StereoBuffer blast(frames, false);
     Noise noise[2] = {Noise(0x2545F491u), Noise(0x9E3779B9u)};
@@ -334,7 +341,8 @@ StereoBuffer RenderExplosion()
             const double roar = 0.9 * std::exp(-t / 0.3) * body[side].Filter(white, cutoff);
             const double low = rumbleAgain[side].Filter(rumble[side].Filter(white, 140.0), 140.0);
             const double rumbling = 5.0 * std::exp(-t / 0.55) * low;
-            const double click = crackle * (side == 0 ? 1.0 - 0.5 * cracklePan : 1.0 + 0.5 * cracklePan);
+            const double click =
+                crackle * (side == 0 ? 1.0 - 0.5 * cracklePan : 1.0 + 0.5 * cracklePan);
             sides[side] = attack * (crack + roar + rumbling) + boom + 0.35 * click;
         }
         // A little saturation makes the blast sound fuller than its peak.
@@ -347,8 +355,7 @@ StereoBuffer RenderExplosion()
 // ---- Finishing and writing -------------------------------------------------
 
 // Blocks any offset from the centre line in a one-shot sound.
-void RemoveOffset(StereoBuffer& buffer)
-{
+void RemoveOffset(StereoBuffer& buffer) {
     for (std::vector<double>* channel : {&buffer.left, &buffer.right}) {
         double input = 0.0, output = 0.0;
         const double pole = std::exp(-twoPi * 20.0 / sampleRate);
@@ -363,19 +370,18 @@ void RemoveOffset(StereoBuffer& buffer)
 
 // Fades a one-shot sound to nothing over its last moments so that it ends on
 // silence and never clicks off.
-void FadeOut(StereoBuffer& buffer, double seconds)
-{
+void FadeOut(StereoBuffer& buffer, double seconds) {
     const auto frames = std::min(buffer.Frames(), static_cast<std::size_t>(seconds * sampleRate));
     for (std::size_t i = 0; i < frames; ++i) {
-        const double gain = 0.5 * (1.0 - std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(frames)));
+        const double gain = 0.5 * (1.0 - std::cos(std::numbers::pi * static_cast<double>(i) /
+                                                  static_cast<double>(frames)));
         const std::size_t frame = buffer.Frames() - 1 - i;
         buffer.left[frame] *= gain;
         buffer.right[frame] *= gain;
     }
 }
 
-void Normalise(StereoBuffer& buffer, double peak)
-{
+void Normalise(StereoBuffer& buffer, double peak) {
     double highest = 0.0;
     for (std::size_t i = 0; i < buffer.Frames(); ++i)
         highest = std::max({highest, std::abs(buffer.left[i]), std::abs(buffer.right[i])});
@@ -388,14 +394,12 @@ void Normalise(StereoBuffer& buffer, double peak)
     }
 }
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes)
-{
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-bool WriteWave(const std::string& path, const StereoBuffer& buffer)
-{
+bool WriteWave(const std::string& path, const StereoBuffer& buffer) {
     const auto dataBytes = static_cast<std::uint32_t>(buffer.Frames() * 4);
     std::string out;
     out.reserve(44 + dataBytes);
@@ -403,18 +407,19 @@ bool WriteWave(const std::string& path, const StereoBuffer& buffer)
     PutLittleEndian(out, 36 + dataBytes, 4);
     out += "WAVEfmt ";
     PutLittleEndian(out, 16, 4);
-    PutLittleEndian(out, 1, 2);              // PCM
-    PutLittleEndian(out, 2, 2);              // stereo
+    PutLittleEndian(out, 1, 2);  // PCM
+    PutLittleEndian(out, 2, 2);  // stereo
     PutLittleEndian(out, sampleRate, 4);
-    PutLittleEndian(out, sampleRate * 4, 4); // bytes per second
-    PutLittleEndian(out, 4, 2);              // bytes per frame
-    PutLittleEndian(out, 16, 2);             // bits per sample
+    PutLittleEndian(out, sampleRate * 4, 4);  // bytes per second
+    PutLittleEndian(out, 4, 2);               // bytes per frame
+    PutLittleEndian(out, 16, 2);              // bits per sample
     out += "data";
     PutLittleEndian(out, dataBytes, 4);
     for (std::size_t i = 0; i < buffer.Frames(); ++i) {
         for (double value : {buffer.left[i], buffer.right[i]}) {
             const long sample = std::lround(std::clamp(value, -1.0, 1.0) * 32767.0);
-            PutLittleEndian(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(sample)) & 0xFFFFu, 2);
+            PutLittleEndian(
+                out, static_cast<std::uint32_t>(static_cast<std::int16_t>(sample)) & 0xFFFFu, 2);
         }
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -434,8 +439,7 @@ bool WriteWave(const std::string& path, const StereoBuffer& buffer)
 // middle of the music.
 constexpr int loopContextFrames = 1536;
 
-StereoBuffer WithLoopContext(const StereoBuffer& loop)
-{
+StereoBuffer WithLoopContext(const StereoBuffer& loop) {
     const std::size_t frames = loop.Frames();
     const std::size_t context = loopContextFrames;
     StereoBuffer extended(frames + 2 * context, false);
@@ -449,17 +453,17 @@ StereoBuffer WithLoopContext(const StereoBuffer& loop)
 
 // Silence ahead of a sound with a sharp attack, so that the encoder's
 // pre-echo falls before the sound rather than into its first sample.
-StereoBuffer WithLeadIn(const StereoBuffer& sound, double seconds)
-{
+StereoBuffer WithLeadIn(const StereoBuffer& sound, double seconds) {
     const auto lead = static_cast<std::size_t>(seconds * sampleRate);
     StereoBuffer result(sound.Frames() + lead, false);
-    std::copy(sound.left.begin(), sound.left.end(), result.left.begin() + static_cast<std::ptrdiff_t>(lead));
-    std::copy(sound.right.begin(), sound.right.end(), result.right.begin() + static_cast<std::ptrdiff_t>(lead));
+    std::copy(sound.left.begin(), sound.left.end(),
+              result.left.begin() + static_cast<std::ptrdiff_t>(lead));
+    std::copy(sound.right.begin(), sound.right.end(),
+              result.right.begin() + static_cast<std::ptrdiff_t>(lead));
     return result;
 }
 
-bool Render(const std::string& folder)
-{
+bool Render(const std::string& folder) {
     // Peaks stay well below full scale: MP3 decoding overshoots a little, and
     // the game's sounds should never be louder than the rest of the desktop.
     StereoBuffer game = RenderGameLoop();
@@ -480,8 +484,7 @@ bool Render(const std::string& folder)
            WriteWave(folder + "/destroy.wav", WithLeadIn(destroy, 0.015));
 }
 
-bool TrimLoop(const std::string& path)
-{
+bool TrimLoop(const std::string& path) {
     std::string file;
     {
         std::ifstream in(path, std::ios::binary);
@@ -506,16 +509,16 @@ bool TrimLoop(const std::string& path)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
     if (mode == "render")
         return Render(argv[2]) ? 0 : 1;
     if (mode == "trim-loop")
         return TrimLoop(argv[2]) ? 0 : 1;
-    std::fprintf(stderr, "usage: quarvel-sound-synth render OUTPUT-FOLDER\n"
-                         "       quarvel-sound-synth trim-loop ENCODED-LOOP.mp3\n");
+    std::fprintf(stderr,
+                 "usage: quarvel-sound-synth render OUTPUT-FOLDER\n"
+                 "       quarvel-sound-synth trim-loop ENCODED-LOOP.mp3\n");
     return 2;
 }
