@@ -173,6 +173,10 @@ const char* SoundVersionMessage() {
 int SoundInit(std::int32_t device, std::int32_t frequency, std::uint32_t flags, void* /*window*/) {
     if (state.open || device < SOUND_DEVICE_DEFAULT || frequency < 8000 || frequency > 192000)
         return 0;
+    // SDL's audio brings up its event queue, which by default turns SIGINT
+    // and SIGTERM into quit events that nobody here reads: the program could
+    // then no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return 0;
 

@@ -5,6 +5,7 @@
 
 #include <SDL_mixer.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -87,6 +88,25 @@ TEST_F(SoundSetupTest, RefusesBadArgumentsAndASecondOpen) {
     EXPECT_EQ(SoundInit(SOUND_DEVICE_DEFAULT, 44100, 32, nullptr), 0);
     EXPECT_EQ(SoundFree(), 1);
     EXPECT_EQ(SoundFree(), 0);
+}
+
+// The sound library must not take the process's termination signals away
+// from it.
+// Runs without a fixture: the child process it is killed in leaves no
+// temporary folder behind.
+TEST(SoundSignalTest, AnOpenLayerLeavesTerminationSignalsAlone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+                if (SoundInit(SOUND_DEVICE_DEFAULT, 44100, 32, nullptr) == 1)
+                    std::raise(signal);
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(signal), "")
+            << "signal " << signal;
+    }
 }
 
 TEST_F(SoundSetupTest, PlaysOnlyOnceStarted) {
