@@ -472,12 +472,12 @@ bool Render(const std::string& folder) {
     StereoBuffer victory = RenderVictory();
     RemoveOffset(victory);
     FadeOut(victory, 0.06);
-    Normalise(victory, 0.5);
+    Normalise(victory, 0.6);
 
     StereoBuffer destroy = RenderExplosion();
     RemoveOffset(destroy);
     FadeOut(destroy, 0.3);
-    Normalise(destroy, 0.6);
+    Normalise(destroy, 0.5);
 
     return WriteWave(folder + "/game.wav", WithLoopContext(game)) &&
            WriteWave(folder + "/victory.wav", victory) &&
