@@ -77,8 +77,10 @@ bool ReadSource(int fromMemory, const void* source, std::uint32_t offset, std::u
                 std::vector<Uint8>& data) {
     if (source == nullptr)
         return false;
+    // SDL reads memory through an int-sized length.
+    constexpr std::uint64_t largest = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
     if (fromMemory != 0) {
-        if (length == 0)
+        if (length == 0 || length > largest)
             return false;
         const auto* bytes = static_cast<const Uint8*>(source);
         data.assign(bytes, bytes + length);
@@ -94,7 +96,7 @@ bool ReadSource(int fromMemory, const void* source, std::uint32_t offset, std::u
     if (length > available)
         return false;
     const std::uint64_t wanted = length == 0 ? available : length;
-    if (wanted > std::numeric_limits<Uint32>::max())
+    if (wanted > largest)
         return false;
     data.resize(static_cast<std::size_t>(wanted));
     file.seekg(static_cast<std::streamoff>(offset));

@@ -82,8 +82,8 @@ int SoundSamplePlay(std::uint32_t sample);
 // - start: byte position in the decoded sample (16-bit frames of the output
 //   format) where the playback begins; a looping playback wraps to the
 //   sample's beginning, not to start.
-// - rate: playback rate in Hz; -1 (or 0) is the sample's default, the output
-//   frequency. Kept within a quarter to four times the default.
+// - rate: playback rate in Hz; -1 (or any value up to 0) is the sample's
+//   default, the output frequency. Kept within a quarter to four times the default.
 // - volume: 0 (silent) to 100 (full); -1 is the default, full.
 // - pan: -100 (left) through 0 (centre) to 100 (right).
 // - loop: non-zero repeats the sample until it is stopped.
