@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Starts the real program from another folder under the X server of the test
+# run and plays it with xdotool: the window, a click, F2, the menu, Escape,
+# what it leaves behind, and a restart that restores the choices.
+set -uo pipefail
+program=$1 build=$2 settingsRead=$3
+if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
+  echo "no display or no xdotool/import: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+pid=
+# A private program folder: the program writes its log beside itself.
+mkdir -p "$work/program" "$work/elsewhere" "$work/home/config"
+cp "$program" "$work/program/quarvel"
+for folder in objects texture locale sound resources; do
+  [ -e "$build/$folder" ] && ln -s "$build/$folder" "$work/program/$folder"
+done
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" SDL_AUDIODRIVER=dummy
+settings="$XDG_CONFIG_HOME/Tarnwick/Quarvel.conf"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+start() {
+  (cd "$work/elsewhere" && exec "$work/program/quarvel") &
+  pid=$!
+  window=
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name '^Quarvel$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { fail "no window titled Quarvel appeared"; return 1; }
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # The view is the lower 500 x 432 of the client area, under the menu bar.
+  top=$((HEIGHT - 432))
+  [ "$WIDTH" -eq 500 ] || fail "client width $WIDTH, not 500"
+  [ "$top" -gt 10 ] || fail "no menu bar above the view (client height $HEIGHT)"
+}
+
+shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
+region() {  # name x y w h (client coordinates) -> a hash of those pixels
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+stop() {
+  xdotool key --window "$window" Escape
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then fail "Escape did not end the program"; kill "$pid"; fi
+  wait "$pid"; status=$?
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  pid=
+}
+
+start || exit 1
+shot first
+# A click on the cell in the middle of the view opens it.
+xdotool mousemove --window "$window" 250 $((top + 216)) click 1
+sleep 0.8
+shot clicked
+[ "$(region first 230 $((top + 196)) 40 40)" != "$(region clicked 230 $((top + 196)) 40 40)" ] ||
+  fail "the click changed nothing where the cell is"
+# F2 deals anew: the board looks as it did at the start.
+xdotool key --window "$window" F2
+sleep 0.8
+shot dealt
+[ "$(region first 0 $((top + 40)) 500 392)" == "$(region dealt 0 $((top + 40)) 500 392)" ] ||
+  fail "after F2 the board does not look freshly dealt"
+
+# Expert from the Game menu: more mines on the counter.
+counter_before=$(region dealt 3 "$top" 57 32)
+xdotool key --window "$window" alt+g
+sleep 0.4
+xdotool key --window "$window" Down Down Down Return
+sleep 0.8
+shot expert
+[ "$(region expert 3 "$top" 57 32)" != "$counter_before" ] || fail "Expert did not change the counter"
+stop
+
+log="$work/program/quarvel.log"
+[ -f "$log" ] || fail "no quarvel.log beside the program"
+grep -q ' - Started' "$log" || fail "the log has no Started line"
+grep -q ' - Stopped' "$log" || fail "the log has no Stopped line"
+[ "$(tail -c 4 "$log" | od -An -c | tr -d ' ')" = '\r\n\r\n' ] || fail "the log does not end with Stopped and an empty line"
+[ -f "$settings" ] || fail "no settings file at $settings"
+if grep -qE 'Board|Level|Division|Language|English' "$settings"; then fail "the settings file holds readable names"; fi
+[ "$("$settingsRead" "$settings" number Level)" = 2 ] || fail "Level was not stored as 2"
+"$settingsRead" "$settings" text Board >/dev/null || fail "no Board stored"
+[ "$("$settingsRead" "$settings" text Language)" = English ] || fail "Language was not stored as English"
+
+# A restart comes back with Expert on the same board and subdivision.
+start || exit 1
+shot restarted
+[ "$(region restarted 0 "$top" 500 432)" == "$(region expert 0 "$top" 500 432)" ] ||
+  fail "the restarted game does not show the Expert board as it was left"
+stop
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "the window behaved"
