@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
@@ -47,7 +48,7 @@ std::optional<QByteArray> ArchivePath(const QUrl& url) {
 }
 
 class HelpArchive {
-public:
+  public:
     explicit HelpArchive(const QByteArray& fileName) : file(chm_open(fileName.constData())) {}
     ~HelpArchive() {
         if (file != nullptr) {
@@ -71,15 +72,16 @@ public:
             return std::nullopt;
         }
         QByteArray content(static_cast<qsizetype>(unit.length), Qt::Uninitialized);
-        LONGINT64 got = chm_retrieve_object(file, &unit, reinterpret_cast<unsigned char*>(content.data()),
-                                            0, static_cast<LONGINT64>(unit.length));
+        LONGINT64 got =
+            chm_retrieve_object(file, &unit, reinterpret_cast<unsigned char*>(content.data()), 0,
+                                static_cast<LONGINT64>(unit.length));
         if (got != static_cast<LONGINT64>(unit.length)) {
             return std::nullopt;
         }
         return content;
     }
 
-private:
+  private:
     bool Find(const QUrl& url, chmUnitInfo& unit) const {
         std::optional<QByteArray> path = ArchivePath(url);
         return path && chm_resolve_object(file, path->constData(), &unit) == CHM_RESOLVE_SUCCESS &&
@@ -93,7 +95,7 @@ private:
 // file. Nothing outside that file is ever read; web and mail links are handed
 // to the desktop.
 class HelpBrowser : public QTextBrowser {
-public:
+  public:
     explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
 
     void Open(std::unique_ptr<HelpArchive> opened, const QUrl& topic) {
@@ -110,20 +112,16 @@ public:
         clearHistory();
     }
 
-    QVariant loadResource(int type, const QUrl& name) override {
-        const QUrl url = name.isRelative() ? page.resolved(name) : name;
+    QVariant loadResource(int, const QUrl& name) override {
+        // The document resolves images and style sheets against the page's
+        // address before asking; anything else that reaches here relative is
+        // taken from the page shown.
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
         std::optional<QByteArray> content = archive ? archive->Read(url) : std::nullopt;
-        if (!content) {
-            return {};
-        }
-        if (type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource) {
-            // Relative images and style sheets of this page resolve against it.
-            page = url.adjusted(QUrl::RemoveFragment);
-        }
-        return *content;
+        return content ? QVariant(*content) : QVariant();
     }
 
-protected:
+  protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
         const QString scheme = url.scheme();
@@ -140,13 +138,12 @@ protected:
         QTextBrowser::doSetSource(url, type);
     }
 
-private:
+  private:
     std::unique_ptr<HelpArchive> archive;
-    QUrl page = HelpRoot();
 };
 
 class HelpWindow : public QMainWindow {
-public:
+  public:
     HelpWindow() : browser(new HelpBrowser(this)) {
         setAttribute(Qt::WA_DeleteOnClose);
         setCentralWidget(browser);
@@ -156,14 +153,15 @@ public:
         bar->setMovable(false);
         bar->setFloatable(false);
         bar->toggleViewAction()->setVisible(false);
-        AddAction(bar, QStyle::SP_ArrowBack, {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence::Back},
+        AddAction(bar, "go-previous", QStyle::SP_ArrowBack,
+                  {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence::Back},
                   [this] { browser->backward(); })
             ->setEnabled(false);
-        AddAction(bar, QStyle::SP_ArrowForward,
+        AddAction(bar, "go-next", QStyle::SP_ArrowForward,
                   {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence::Forward},
                   [this] { browser->forward(); })
             ->setEnabled(false);
-        AddAction(bar, QStyle::SP_DirHomeIcon, {QKeySequence(Qt::ALT | Qt::Key_Home)},
+        AddAction(bar, "go-home", QStyle::SP_DirHomeIcon, {QKeySequence(Qt::ALT | Qt::Key_Home)},
                   [this] { browser->home(); });
         QList<QAction*> actions = bar->actions();
         connect(browser, &QTextBrowser::backwardAvailable, actions[0], &QAction::setEnabled);
@@ -185,11 +183,12 @@ public:
         activateWindow();
     }
 
-private:
+  private:
     template <typename Slot>
-    QAction* AddAction(QToolBar* bar, QStyle::StandardPixmap icon, const QList<QKeySequence>& keys,
-                       Slot slot) {
-        QAction* action = bar->addAction(style()->standardIcon(icon), QString());
+    QAction* AddAction(QToolBar* bar, const char* themeIcon, QStyle::StandardPixmap fallback,
+                       const QList<QKeySequence>& keys, Slot slot) {
+        QIcon icon = QIcon::fromTheme(QLatin1String(themeIcon), style()->standardIcon(fallback));
+        QAction* action = bar->addAction(icon, QString());
         // The platform's own Back/Forward keys may equal the fixed ones; a key
         // bound twice would trigger neither.
         QList<QKeySequence> unique;
@@ -229,7 +228,8 @@ bool ShowHelpTopic(const std::u16string& helpFile, const char* topic) {
         return false;
     }
     const QString fileName = QString::fromStdU16String(helpFile);
-    auto archive = std::make_unique<HelpArchive>(QFile::encodeName(QStringLiteral("locale/") + fileName));
+    auto archive =
+        std::make_unique<HelpArchive>(QFile::encodeName(QStringLiteral("locale/") + fileName));
     if (!archive->IsOpen()) {
         return false;
     }

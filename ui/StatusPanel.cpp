@@ -52,8 +52,9 @@ void StatusButton::paintEvent(QPaintEvent*) {
         if (tile > FACE_HELD) {
             return;
         }
-        painter.drawImage(QPoint(0, 0), bitmap,
-                          QRect(FACE_SIZE * static_cast<int>(tile), FACE_ROW, FACE_SIZE, FACE_SIZE));
+        painter.drawImage(
+            QPoint(0, 0), bitmap,
+            QRect(FACE_SIZE * static_cast<int>(tile), FACE_ROW, FACE_SIZE, FACE_SIZE));
         return;
     }
 
@@ -65,9 +66,9 @@ void StatusButton::paintEvent(QPaintEvent*) {
     }
     const std::uint32_t digits[3] = {(value / 100) % 10, (value / 10) % 10, value % 10};
     for (int place = 0; place < 3; ++place) {
-        painter.drawImage(QPoint(DIGIT_WIDTH * place, 0), bitmap,
-                          QRect(DIGIT_WIDTH * static_cast<int>(digits[place]), 0, DIGIT_WIDTH,
-                                DIGIT_HEIGHT));
+        painter.drawImage(
+            QPoint(DIGIT_WIDTH * place, 0), bitmap,
+            QRect(DIGIT_WIDTH * static_cast<int>(digits[place]), 0, DIGIT_WIDTH, DIGIT_HEIGHT));
     }
 }
 

@@ -21,16 +21,16 @@ inline constexpr const char* STATUS_PANEL_BITMAP = "resources/panel.bmp";
 // the value from the Game and the tiles from the panel bitmap.
 class StatusButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     StatusButton(int controlId, const Game* game, QWidget* parent);
 
     int ControlId() const { return controlId; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     QSize sizeHint() const override;
 
-private:
+  private:
     int controlId;
     // Null reads theGame at paint time.
     const Game* game;
@@ -41,7 +41,7 @@ private:
 // newGameRequested to Game::NewGame.
 class StatusPanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     // With no game given, the panel shows theGame, whichever Game that is at
     // paint time.
     explicit StatusPanel(QWidget* parent = nullptr, const Game* game = nullptr);
@@ -57,14 +57,14 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+  signals:
     // The face button was pressed and released over it.
     void newGameRequested();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void LayOut();
 
     StatusButton* counter;

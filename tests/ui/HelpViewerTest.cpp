@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/HelpViewer.h"
 #include "QtPrinters.h"
+#include "platform/HelpViewer.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -34,10 +34,12 @@ std::string DotPicture() {
 }
 
 // Compiles the given files into <into>/<name> with the help compiler.
-testing::AssertionResult CompileHelp(const fs::path& work, const fs::path& into, const std::string& name,
+testing::AssertionResult CompileHelp(const fs::path& work, const fs::path& into,
+                                     const std::string& name,
                                      const std::map<std::string, std::string>& files) {
     fs::create_directories(work);
-    std::string project = "[OPTIONS]\nCompiled file=" + name + "\nDefault topic=about.html\n\n[FILES]\n";
+    std::string project =
+        "[OPTIONS]\nCompiled file=" + name + "\nDefault topic=about.html\n\n[FILES]\n";
     for (const auto& [path, content] : files) {
         fs::create_directories((work / path).parent_path());
         WriteWholeFile((work / path).string(), content);
@@ -49,8 +51,8 @@ testing::AssertionResult CompileHelp(const fs::path& work, const fs::path& into,
     compiler.start(QStringLiteral(QUARVEL_CHMCMD), {QStringLiteral("help.hhp")});
     if (!compiler.waitForFinished(60000) || compiler.exitStatus() != QProcess::NormalExit ||
         compiler.exitCode() != 0) {
-        return testing::AssertionFailure() << QUARVEL_CHMCMD << " failed: "
-                                           << compiler.readAllStandardError().toStdString();
+        return testing::AssertionFailure()
+               << QUARVEL_CHMCMD << " failed: " << compiler.readAllStandardError().toStdString();
     }
     std::error_code error;
     if (fs::file_size(work / name, error) == 0 || error) {
@@ -101,7 +103,7 @@ bool ShowsDot(QTextBrowser* browser) {
 // another, laid out as locale/test.chm under a folder that is the current
 // directory while the test runs.
 class HelpViewerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(CompileHelp(folder.Path() / "source", folder.Path() / "locale", "test.chm",
                                 {{"about.html",
@@ -207,7 +209,8 @@ TEST_F(HelpViewerTest, OneWindowIsReusedAndShowsTheNewFileEvenOnTheSameTopic) {
     EXPECT_EQ(HelpViewerBrowser(), first);
     EXPECT_EQ(Title(first), QStringLiteral("Other help"));
     EXPECT_TRUE(first->toPlainText().contains(QStringLiteral("Another file")));
-    EXPECT_FALSE(first->isBackwardAvailable()) << "pages of the previous file stayed in the history";
+    EXPECT_FALSE(first->isBackwardAvailable())
+        << "pages of the previous file stayed in the history";
 }
 
 TEST_F(HelpViewerTest, RefusesUnsafeNamesMissingFilesAndMissingTopics) {
@@ -215,7 +218,8 @@ TEST_F(HelpViewerTest, RefusesUnsafeNamesMissingFilesAndMissingTopics) {
     // refusal cannot come from the file simply being absent.
     fs::copy_file(folder.Path() / "locale" / "test.chm", folder.Path() / "test.chm");
     fs::create_directories(folder.Path() / "locale" / "sub");
-    fs::copy_file(folder.Path() / "locale" / "test.chm", folder.Path() / "locale" / "sub" / "test.chm");
+    fs::copy_file(folder.Path() / "locale" / "test.chm",
+                  folder.Path() / "locale" / "sub" / "test.chm");
     WriteWholeFile((folder.Path() / "locale" / "empty.chm").string(), "");
     WriteWholeFile((folder.Path() / "locale" / "junk.chm").string(), "ITSF not really a help file");
     fs::create_directories(folder.Path() / "locale" / "folder.chm");

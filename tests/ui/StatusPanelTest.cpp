@@ -44,11 +44,12 @@ testing::AssertionResult ShowsBitmap(const QImage& shot, const QRect& area,
         for (int x = 0; x < area.width(); ++x) {
             QRgb seen = shot.pixel(area.x() + x, area.y() + y);
             QPoint want = source(x, y);
-            if (qRed(seen) != want.x() || qGreen(seen) != 4 * want.y() || qBlue(seen) != BLUE_MARK) {
+            if (qRed(seen) != want.x() || qGreen(seen) != 4 * want.y() ||
+                qBlue(seen) != BLUE_MARK) {
                 return testing::AssertionFailure()
-                       << "at (" << area.x() + x << ", " << area.y() + y << ") wanted bitmap pixel ("
-                       << want.x() << ", " << want.y() << "), saw rgb(" << qRed(seen) << ", "
-                       << qGreen(seen) << ", " << qBlue(seen) << ")";
+                       << "at (" << area.x() + x << ", " << area.y() + y
+                       << ") wanted bitmap pixel (" << want.x() << ", " << want.y() << "), saw rgb("
+                       << qRed(seen) << ", " << qGreen(seen) << ", " << qBlue(seen) << ")";
             }
         }
     }
@@ -58,9 +59,11 @@ testing::AssertionResult ShowsBitmap(const QImage& shot, const QRect& area,
 testing::AssertionResult ShowsNumber(const QImage& shot, const QRect& area, int value) {
     const int digits[3] = {value / 100 % 10, value / 10 % 10, value % 10};
     if (area.size() != QSize(57, 32)) {
-        return testing::AssertionFailure() << "display is " << area.width() << " x " << area.height();
+        return testing::AssertionFailure()
+               << "display is " << area.width() << " x " << area.height();
     }
-    return ShowsBitmap(shot, area, [&](int x, int y) { return QPoint(19 * digits[x / 19] + x % 19, y); })
+    return ShowsBitmap(shot, area,
+                       [&](int x, int y) { return QPoint(19 * digits[x / 19] + x % 19, y); })
            << " showing " << value;
 }
 
@@ -97,7 +100,7 @@ bool WaitUntil(const std::function<bool()>& done) {
 }
 
 class PaintCounter : public QObject {
-public:
+  public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints[watched];
@@ -110,7 +113,7 @@ public:
 // A panel in a window of its own, with the panel bitmap in the current
 // directory as the program has it beside itself.
 class StatusPanelTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(folder.Path() / "resources");
         ASSERT_TRUE(PanelBitmap().save(BitmapPath(), "BMP"));
@@ -148,8 +151,8 @@ TEST_F(StatusPanelTest, CounterAndClockShowTheirLastThreeDigits) {
         int clockShows;
     };
     const Case cases[] = {
-        {40, 0, 40, 0},        {-1, 7, 0, 7},          {-120, 59, 0, 59},
-        {INT_MIN, 999, 0, 999}, {1234, 1000, 234, 0},   {999, 100, 999, 100},
+        {40, 0, 40, 0},         {-1, 7, 0, 7},        {-120, 59, 0, 59},
+        {INT_MIN, 999, 0, 999}, {1234, 1000, 234, 0}, {999, 100, 999, 100},
     };
     for (const Case& c : cases) {
         game.minesLeft = c.minesLeft;
@@ -168,7 +171,8 @@ TEST_F(StatusPanelTest, FaceFollowsTheGameAndShowsTheHeldTileWhilePressed) {
     for (std::uint32_t face : {FACE_NORMAL, FACE_PRESSED, FACE_LOST, FACE_WON}) {
         game.face = face;
         panel->RedrawFace();
-        EXPECT_TRUE(ShowsFace(Shot(*panel), panel->FaceButton()->geometry(), static_cast<int>(face)));
+        EXPECT_TRUE(
+            ShowsFace(Shot(*panel), panel->FaceButton()->geometry(), static_cast<int>(face)));
     }
 
     QSignalSpy requests(panel, &StatusPanel::newGameRequested);
@@ -208,9 +212,9 @@ TEST_F(StatusPanelTest, ClickingTheFaceLeavesTheKeyboardFocusWhereItWas) {
     keys.show();
     keys.setFocus();
     ASSERT_EQ(window.focusWidget(), &keys);
-    for (QWidget* button : {static_cast<QWidget*>(panel->CounterButton()),
-                            static_cast<QWidget*>(panel->FaceButton()),
-                            static_cast<QWidget*>(panel->ClockButton())}) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(panel->CounterButton()), static_cast<QWidget*>(panel->FaceButton()),
+          static_cast<QWidget*>(panel->ClockButton())}) {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_EQ(window.focusWidget(), &keys);
     }
@@ -272,7 +276,9 @@ TEST_F(StatusPanelTest, WithoutAUsableBitmapTheDisplaysStayUnpainted) {
     const std::function<void()> spoilers[] = {
         [&] { std::filesystem::remove(path); },
         [&] { WriteWholeFile(path, "BM this is not a bitmap"); },
-        [&] { ASSERT_TRUE(PanelBitmap(100, 40).save(BitmapPath(), "BMP")); },
+        // One pixel short of the full bitmap, though holding every tile shown.
+        [&] { ASSERT_TRUE(PanelBitmap(189, 64).save(BitmapPath(), "BMP")); },
+        [&] { ASSERT_TRUE(PanelBitmap(190, 63).save(BitmapPath(), "BMP")); },
     };
     for (const auto& spoil : spoilers) {
         spoil();
