@@ -223,17 +223,20 @@ TEST_F(StatusPanelTest, ClickingTheFaceLeavesTheKeyboardFocusWhereItWas) {
 TEST_F(StatusPanelTest, EachRedrawRepaintsOnlyItsOwnDisplay) {
     PaintCounter counter;
     StatusButton* buttons[] = {panel->CounterButton(), panel->FaceButton(), panel->ClockButton()};
-    void (StatusPanel::*redraws[])() = {&StatusPanel::RedrawCounter, &StatusPanel::RedrawFace,
-                                        &StatusPanel::RedrawClock};
+    const std::function<void()> redraws[] = {[this] { panel->RedrawCounter(); },
+                                             [this] { panel->RedrawFace(); },
+                                             [this] { panel->RedrawClock(); }};
     for (StatusButton* button : buttons) {
         button->installEventFilter(&counter);
     }
     for (int which = 0; which < 3; ++which) {
         QCoreApplication::processEvents();
         counter.paints.clear();
-        (panel->*redraws[which])();
-        ASSERT_TRUE(WaitUntil([&] { return counter.paints[buttons[which]] > 0; }))
-            << "display " << buttons[which]->ControlId() << " was not repainted";
+        StatusButton* redrawn = buttons[which];
+        redraws[which]();
+        const bool repainted =
+            WaitUntil([&counter, redrawn] { return counter.paints[redrawn] > 0; });
+        ASSERT_TRUE(repainted) << "display " << redrawn->ControlId() << " was not repainted";
         for (int other = 0; other < 3; ++other) {
             if (other != which) {
                 EXPECT_EQ(counter.paints[buttons[other]], 0)
