@@ -146,6 +146,9 @@ class HelpWindow : public QMainWindow {
   public:
     HelpWindow() : browser(new HelpBrowser(this)) {
         setAttribute(Qt::WA_DeleteOnClose);
+        // Help left open must not keep the program running once the main
+        // window is gone.
+        setAttribute(Qt::WA_QuitOnClose, false);
         setCentralWidget(browser);
         resize(720, 540);
 

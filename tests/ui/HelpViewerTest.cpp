@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -259,6 +261,24 @@ TEST_F(HelpViewerTest, RefusesUnsafeNamesMissingFilesAndMissingTopics) {
     EXPECT_EQ(HelpViewerBrowser(), browser);
     EXPECT_EQ(Title(browser), QStringLiteral("Second page"));
     EXPECT_TRUE(browser->window()->isVisible());
+}
+
+TEST_F(HelpViewerTest, OpenHelpDoesNotKeepTheProgramRunning) {
+    QWidget mainWindow;
+    mainWindow.show();
+    ASSERT_TRUE(ShowHelpTopic(u"test.chm"));
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    guard.start(5000);
+    QTimer::singleShot(0, &mainWindow, &QWidget::close);
+    QApplication::exec();
+    EXPECT_FALSE(timedOut) << "closing the last main window did not end the program";
+    EXPECT_EQ(HelpViewerBrowser(), nullptr) << "the help window outlived the program";
 }
 
 }  // namespace
