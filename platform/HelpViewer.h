@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class QTextBrowser;
+
+// Opens a topic of the compiled help file locale/<helpFile> in the program's
+// help window, a top-level window of its own that is reused by every call.
+// The topic is a path inside the help file; a relative one is taken from its
+// root. Returns true when the topic is shown. A help file that is not a plain
+// file name, a missing or unreadable file, or a missing topic shows nothing and
+// leaves an open help window as it was.
+bool ShowHelpTopic(const std::u16string& helpFile, const char* topic = "/about.html");
+
+// The browser of the help window while that window exists, or null.
+QTextBrowser* HelpViewerBrowser();
+
+// Closes and frees the help window, if one is open.
+void CloseHelpViewer();
