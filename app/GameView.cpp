@@ -28,14 +28,14 @@ GameView::GameView(QWidget* parent) : QOpenGLWidget(parent) {
 void GameView::initializeGL() {
     if (!SetupPixelFormat(context(), context()->surface())) {
         failed = true;
-        emit sceneReady(false);
+        Q_EMIT sceneReady(false);
         return;
     }
     if (theGame != nullptr) {
         theGame->SetupScene(static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()));
     }
     ready = true;
-    emit sceneReady(true);
+    Q_EMIT sceneReady(true);
 }
 
 void GameView::resizeGL(int width, int height) {

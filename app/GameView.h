@@ -15,7 +15,7 @@ public:
     bool Ready() const { return ready; }
     bool Failed() const { return failed; }
 
-signals:
+Q_SIGNALS:
     // The context came up (or could not), in the creation handler's place.
     void sceneReady(bool succeeded);
 

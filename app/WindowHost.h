@@ -7,7 +7,7 @@ class MainWindow;
 // What the rules ask of the window side, carried out on the main window.
 class WindowHost : public GameHost {
 public:
-    explicit WindowHost(MainWindow& window) : window(window) {}
+    explicit WindowHost(MainWindow& owner) : window(owner) {}
 
     void RedrawCounter() override;
     void RedrawFace() override;

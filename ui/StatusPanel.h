@@ -57,7 +57,7 @@ class StatusPanel : public QWidget {
 
     QSize sizeHint() const override;
 
-  signals:
+  Q_SIGNALS:
     // The face button was pressed and released over it.
     void newGameRequested();
 
