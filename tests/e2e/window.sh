@@ -34,6 +34,9 @@ start() {
   done
   [ -n "$window" ] || { fail "no window titled Quarvel appeared"; return 1; }
   sleep 1.5
+  # Keys go through the X server's test extension to the focused window;
+  # events sent straight to a window are ignored as synthetic.
+  xdotool windowfocus --sync "$window" 2>/dev/null
   eval "$(xdotool getwindowgeometry --shell "$window")"
   # The view is the lower 500 x 432 of the client area, under the menu bar.
   top=$((HEIGHT - 432))
@@ -46,7 +49,7 @@ region() {  # name x y w h (client coordinates) -> a hash of those pixels
   convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
 stop() {
-  xdotool key --window "$window" Escape
+  xdotool key Escape
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then fail "Escape did not end the program"; kill "$pid"; fi
   wait "$pid"; status=$?
@@ -63,7 +66,7 @@ shot clicked
 [ "$(region first 230 $((top + 196)) 40 40)" != "$(region clicked 230 $((top + 196)) 40 40)" ] ||
   fail "the click changed nothing where the cell is"
 # F2 deals anew: the board looks as it did at the start.
-xdotool key --window "$window" F2
+xdotool key F2
 sleep 0.8
 shot dealt
 [ "$(region first 0 $((top + 40)) 500 392)" == "$(region dealt 0 $((top + 40)) 500 392)" ] ||
@@ -71,9 +74,9 @@ shot dealt
 
 # Expert from the Game menu: more mines on the counter.
 counter_before=$(region dealt 3 "$top" 57 32)
-xdotool key --window "$window" alt+g
+xdotool key alt+g
 sleep 0.4
-xdotool key --window "$window" Down Down Down Return
+xdotool key Down Down Down Return
 sleep 0.8
 shot expert
 [ "$(region expert 3 "$top" 57 32)" != "$counter_before" ] || fail "Expert did not change the counter"

@@ -34,6 +34,18 @@ public:
         calls.push_back("check " + std::to_string(previous) + " " + std::to_string(current));
     }
     void InstallMenuBar() override { calls.push_back("menu"); }
+    void CheckMenuItem(std::uint32_t command, bool checked) override {
+        calls.push_back("item " + std::to_string(command) + (checked ? " on" : " off"));
+    }
+    void ShowDialog(std::uint32_t dialog) override { calls.push_back("dialog " + std::to_string(dialog)); }
+    void ShowHelpTopic(const char16_t* helpFile) override {
+        std::string name;
+        for (const char16_t* unit = helpFile; unit != nullptr && *unit != 0; ++unit) {
+            name += static_cast<char>(*unit);
+        }
+        calls.push_back("help " + name);
+    }
+    void DestroyMainWindow() override { calls.push_back("destroy"); }
 
     int Count(const std::string& call) const;
     bool Has(const std::string& call) const { return Count(call) > 0; }

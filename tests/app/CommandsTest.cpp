@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/Commands.h"
+#include "app/Log.h"
+#include "board/ObjectLibrary.h"
+#include "board/ObjectWriter.h"
+#include "core/Game.h"
+#include "lang/LanguageCatalog.h"
+#include "lang/MenuModel.h"
+#include "store/Registry.h"
+#include "support/RecordingHost.h"
+#include "support/TemporaryFolder.h"
+
+namespace {
+
+// A folder laid out like the program's, with two boards, one language file,
+// a settings file, and the program's globals pointing at it all.
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = std::filesystem::current_path();
+        std::filesystem::create_directories(folder.Path() / "objects");
+        std::filesystem::create_directories(folder.Path() / "locale");
+        WriteBoard("objects/a.qvm", u"Cube", Cube());
+        WriteBoard("objects/b.qvm", u"Box", Cube());
+        std::u16string german = u"\uFEFFLANG_NAME = \"Deutsch\"\r\nGAME_NEW = \"&Neu\"\r\n";
+        WriteWholeFile(folder.File("locale/deutsch.lang"),
+                       std::string(reinterpret_cast<const char*>(german.data()), german.size() * 2));
+        std::filesystem::current_path(folder.Path());
+        theLog = new utlLog("quarvel.log");
+        theRegistry = new utlRegistry(folder.File("settings.conf"));
+        theCatalog = new LanguageCatalog();
+        theGame = new Game();
+        theGame->host = &host;
+        theLibrary = new ObjectLibrary();
+        theLibrary->BuildByName(theGame->boardName, theGame->division);
+        theGame->NewGame();
+        host.calls.clear();
+    }
+
+    void TearDown() override {
+        delete theLibrary;
+        delete theGame;
+        delete theCatalog;
+        delete theRegistry;
+        delete theLog;
+        theLibrary = nullptr;
+        theGame = nullptr;
+        theCatalog = nullptr;
+        theRegistry = nullptr;
+        theLog = nullptr;
+        std::filesystem::current_path(previous);
+    }
+
+    static BoardMesh Cube() {
+        BoardMesh mesh;
+        mesh.points = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                       {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+        for (auto& division : mesh.divisions) {
+            division = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 5, 6, 2}};
+        }
+        return mesh;
+    }
+
+    void WriteBoard(const std::string& path, const std::u16string& name, BoardMesh mesh) {
+        mesh.name = name;
+        StoredObject stored;
+        ASSERT_TRUE(StoreMesh(mesh, stored));
+        ASSERT_TRUE(WriteFileBytes(folder.File(path), EncodeObject(stored)));
+    }
+
+    std::uint32_t Stored(const char16_t* name) {
+        std::uint32_t value = 12345;
+        theRegistry->ReadDword(name, &value);
+        return value;
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path previous;
+    RecordingHost host;
+};
+
+}  // namespace
+
+TEST_F(Commands, LevelChecksItsItemStoresReloadsBestTimesAndDeals) {
+    // A best time stored for Expert on the board in play must show up.
+    theRegistry->WriteDword(u"time l%i d%i n%.2i o%s", 77, 2, theGame->division, 0, theGame->boardName);
+    ExecuteCommand(*theGame, COMMAND_EXPERT);
+    EXPECT_EQ(theGame->level, 2u);
+    EXPECT_EQ(Stored(u"Level"), 2u);
+    EXPECT_EQ(theGame->bestTimes[0], 77u);
+    EXPECT_EQ(host.calls[0], "item 40002 off");
+    EXPECT_EQ(host.calls[1], "item 40003 off");
+    EXPECT_EQ(host.calls[2], "item 40004 on");
+    EXPECT_TRUE(host.Has("atlas")) << "a new game was dealt";
+    EXPECT_EQ(theGame->state, GAME_RUNNING | GAME_WAITING);
+}
+
+TEST_F(Commands, MarksToggleTurnsAnyOtherValueOff) {
+    struct Case {
+        std::uint32_t before, after;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{7, 0}}) {
+        theGame->marks = c.before;
+        host.calls.clear();
+        ExecuteCommand(*theGame, COMMAND_MARKS);
+        EXPECT_EQ(theGame->marks, c.after);
+        EXPECT_EQ(Stored(u"Marks"), c.after);
+        EXPECT_EQ(host.calls, (std::vector<std::string>{c.after == 1 ? "item 40009 on" : "item 40009 off"}));
+    }
+}
+
+TEST_F(Commands, SubdivisionRebuildsTheBoardInPlayAndDeals) {
+    ExecuteCommand(*theGame, COMMAND_BOARDS_FIRST + 1);
+    std::u16string chosen = theGame->boardName;
+    ExecuteCommand(*theGame, COMMAND_SUBDIVISION_FIRST + 3);
+    EXPECT_EQ(theGame->division, 3u);
+    EXPECT_EQ(std::u16string(theGame->boardName), chosen);
+    EXPECT_EQ(Stored(u"Division"), 3u);
+    EXPECT_TRUE(host.Has("item 40008 on"));
+    EXPECT_TRUE(host.Has("item 40005 off"));
+    EXPECT_EQ(theGame->state, GAME_RUNNING | GAME_WAITING);
+}
+
+TEST_F(Commands, BoardItemBuildsMovesTheCheckAndDeals) {
+    std::int32_t before = theLibrary->current;
+    std::int32_t other = 1 - before;
+    ExecuteCommand(*theGame, COMMAND_BOARDS_FIRST + static_cast<std::uint32_t>(other));
+    EXPECT_EQ(theLibrary->current, other);
+    EXPECT_TRUE(host.Has("check " + std::to_string(before) + " " + std::to_string(other)));
+    EXPECT_EQ(std::u16string(theGame->boardName), theLibrary->objects[other]->name);
+    EXPECT_TRUE(host.Has("atlas"));
+    // An item past the last object builds nothing but still deals.
+    host.calls.clear();
+    ExecuteCommand(*theGame, COMMAND_BOARDS_FIRST + 40);
+    EXPECT_EQ(theLibrary->current, other);
+    EXPECT_TRUE(host.Has("atlas"));
+}
+
+TEST_F(Commands, LanguageItemRebuildsTheMenuKeepingTheChecks) {
+    theGame->level = 1;
+    theGame->division = 2;
+    theGame->marks = 1;
+    ExecuteCommand(*theGame, COMMAND_LANGUAGES_FIRST_ID + 1);
+    EXPECT_TRUE(host.Has("menu"));
+    EXPECT_EQ(std::u16string(theGame->languageName), u"Deutsch");
+    EXPECT_EQ(std::u16string(LookupText(u"GAME_NEW")), u"&Neu");
+
+    std::vector<std::u16string> boards;
+    for (std::uint32_t i = 0; i < theLibrary->objectCount; ++i) {
+        boards.push_back(theLibrary->objects[i]->name);
+    }
+    MenuBarModel model = BuildMenuModel(*theCatalog, boards, theLibrary->current, *theGame);
+    auto checked = [&](std::uint32_t command) {
+        for (const Menu& menu : model.menus) {
+            for (const MenuItem& item : menu.items) {
+                if (item.command == command) return item.checked;
+            }
+        }
+        for (const MenuItem& item : model.languages.items) {
+            if (item.command == command) return item.checked;
+        }
+        ADD_FAILURE() << "no item " << command;
+        return false;
+    };
+    EXPECT_EQ(model.menus[0].items[0].text, u"&Neu");
+    EXPECT_TRUE(checked(40003));
+    EXPECT_FALSE(checked(40002));
+    EXPECT_TRUE(checked(40007));
+    EXPECT_TRUE(checked(40009));
+    EXPECT_TRUE(checked(40019 + static_cast<std::uint32_t>(theLibrary->current)));
+    EXPECT_TRUE(checked(40101));
+    EXPECT_FALSE(checked(40100));
+    ASSERT_EQ(model.languages.items.size(), 2u);
+    EXPECT_EQ(model.languages.items[0].text, u"English") << "each language under its own name";
+    EXPECT_EQ(model.languages.items[1].text, u"Deutsch");
+    EXPECT_EQ(model.menus[1].items.size(), 2u);
+}
+
+TEST_F(Commands, DialogsHelpAndExitGoToTheWindow) {
+    ExecuteCommand(*theGame, COMMAND_HIGH_SCORES);
+    ExecuteCommand(*theGame, COMMAND_ABOUT);
+    ExecuteCommand(*theGame, COMMAND_OPTIONS);
+    ExecuteCommand(*theGame, COMMAND_HELP_CONTENTS);
+    ExecuteCommand(*theGame, COMMAND_EXIT);
+    ExecuteCommand(*theGame, 12345);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"dialog 105", "dialog 107", "dialog 113",
+                                                     "help english.chm", "destroy"}));
+}
