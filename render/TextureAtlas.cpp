@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -217,6 +218,11 @@ int TextureAtlas::LoadBackground() {
         return 0;
     }
     std::string path = "texture/" + Utf8(backgroundName);
+    // A folder of that name opens on this system but is no bitmap.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        return 0;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return 0;
@@ -225,8 +231,7 @@ int TextureAtlas::LoadBackground() {
     if (std::fseek(file, 0, SEEK_END) == 0) {
         end = std::ftell(file);
     }
-    std::fseek(file, 0, SEEK_SET);
-    if (end < 0) {  // not a seekable file (a folder, a pipe)
+    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
         std::fclose(file);
         return 0;
     }
