@@ -15,12 +15,14 @@ constexpr GLfloat CELL_BLUE = 0.5f;
 void DrawBadge(const Cell& cell, const BadgeFrame& frame) {
     const double r = cell.symbolScale;
     const double(&e)[3][3] = frame.axes;
+    // Normal and colour are the same for all 18 points: given once, they hold
+    // for every vertex of the fan.
     glBegin(GL_TRIANGLE_FAN);
+    glNormal3d(frame.normal[0], frame.normal[1], frame.normal[2]);
+    glColor3f(CELL_RED, CELL_GREEN, CELL_BLUE);
     for (int k = 0; k < BADGE_POINTS; ++k) {
         const BadgePoint& p = BadgeShape[k];
-        glNormal3d(frame.normal[0], frame.normal[1], frame.normal[2]);
         glTexCoord2d(BadgeTexCoords[k].s + frame.du, BadgeTexCoords[k].t + frame.dt);
-        glColor3f(CELL_RED, CELL_GREEN, CELL_BLUE);
         glVertex3d(frame.centre[0] + r * (p.x * e[0][0] + p.y * e[1][0] + p.z * e[2][0]),
                    frame.centre[1] + r * (p.x * e[0][1] + p.y * e[1][1] + p.z * e[2][1]),
                    frame.centre[2] + r * (p.x * e[0][2] + p.y * e[1][2] + p.z * e[2][2]));
@@ -28,16 +30,17 @@ void DrawBadge(const Cell& cell, const BadgeFrame& frame) {
     glEnd();
 }
 
-// The corners of one cell inside the batch that is open; corner ids beyond
-// the vertex sequence wrap round instead of reading past it.
+// The corners of one cell inside the batch that is open (whose colour is
+// given); corner ids beyond the vertex sequence wrap round instead of
+// reading past it.
 void DrawCell(const Board& board, const Cell& cell, double e) {
     const float* texel = CellTexCoords(cell.vertexCount, cell.colourClass);
     const std::size_t vertexCount = board.vertices.size();
     glNormal3d(cell.normal[0], cell.normal[1], cell.normal[2]);
     for (std::uint32_t k = 0; k < cell.vertexCount; ++k, texel += 2) {
-        const VertexPosition& v = board.vertices[cell.corners[k] % vertexCount];
+        const std::uint16_t corner = cell.corners[k];
+        const VertexPosition& v = board.vertices[corner < vertexCount ? corner : corner % vertexCount];
         glTexCoord2f(texel[0], texel[1]);
-        glColor3f(CELL_RED, CELL_GREEN, CELL_BLUE);
         glVertex3d(v[0] + e * cell.centre[0], v[1] + e * cell.centre[1], v[2] + e * cell.centre[2]);
     }
 }
@@ -50,6 +53,7 @@ std::uint32_t DrawRun(const Board& board, std::uint32_t index, std::uint32_t cou
     const bool batched = corners <= 4;
     if (batched) {
         glBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
+        glColor3f(CELL_RED, CELL_GREEN, CELL_BLUE);
     }
     for (; index < count && board.cells[index].vertexCount == corners; ++index) {
         const Cell& cell = board.cells[index];
@@ -58,6 +62,7 @@ std::uint32_t DrawRun(const Board& board, std::uint32_t index, std::uint32_t cou
         }
         if (!batched) {
             glBegin(GL_TRIANGLE_FAN);
+            glColor3f(CELL_RED, CELL_GREEN, CELL_BLUE);
         }
         DrawCell(board, cell, e);
         if (!batched) {

@@ -24,9 +24,28 @@ Vector Turn(const double (&m)[16], double x, double y, double z) {
     return {m[0] * x + m[4] * y + m[8] * z, m[1] * x + m[5] * y + m[9] * z, m[2] * x + m[6] * y + m[10] * z};
 }
 
+// Corner ids beyond the vertex sequence wrap round, as in the frame.
 Vector Position(const Board& board, std::uint16_t vertex) {
-    const VertexPosition& p = board.vertices[vertex % board.vertices.size()];
+    const std::size_t size = board.vertices.size();
+    const VertexPosition& p = board.vertices[vertex < size ? vertex : vertex % size];
     return {p[0], p[1], p[2]};
+}
+
+// The angle sum of a polygon seen from a point can only reach a full turn
+// when the point is near the polygon. With every corner within rho of the
+// first corner and the point at distance D > rho from it, all directions to
+// the corners lie in a cone of half-angle asin(rho / D), so each of the at
+// most six angles is at most 2 asin(rho / D), and the sum stays below a full
+// turn while rho / D < sin(pi / 6) = 0.5. Far beyond that bound (D^2 > 4.5
+// rho^2) the cell is skipped without any arc cosine; the result is the same.
+bool TooFarForAFullTurn(const Vector (&corner)[MAX_CORNERS], std::uint32_t n, const Vector& hit) {
+    double rhoSquared = 0.0;
+    for (std::uint32_t k = 1; k < n; ++k) {
+        const Vector edge = corner[k] - corner[0];
+        rhoSquared = std::max(rhoSquared, Dot(edge, edge));
+    }
+    const Vector away = hit - corner[0];
+    return Dot(away, away) > 4.5 * rhoSquared;
 }
 
 }  // namespace
@@ -80,9 +99,16 @@ std::int32_t Game::PickCell() {
         if (n < 3) {
             continue;
         }
+        Vector corner[MAX_CORNERS];
+        for (std::uint32_t k = 0; k < n; ++k) {
+            corner[k] = Position(*board, cell.corners[k]);
+        }
+        if (TooFarForAFullTurn(corner, n, hit)) {
+            continue;
+        }
         Vector toCorner[MAX_CORNERS];
         for (std::uint32_t k = 0; k < n; ++k) {
-            Vector u = Position(*board, cell.corners[k]) - hit;
+            Vector u = corner[k] - hit;
             double length = Length(u);
             toCorner[k] = {u.x / length, u.y / length, u.z / length};
         }
