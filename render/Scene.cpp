@@ -44,6 +44,13 @@ int Game::SetupScene(std::uint32_t width, std::uint32_t height) {
     const GLfloat lightPosition[4] = {0.0f, 0.0f, -1.0f, 0.0f};
     glLightfv(GL_LIGHT0, GL_DIFFUSE, lightDiffuse);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    // The light shines straight at the eye, so the half vector between the
+    // light and view directions is the zero vector and no highlight can be
+    // seen. Drivers that light in object space turn its rounding residue into
+    // an arbitrary direction, and cells flash white at some turns of the
+    // board; without a specular part the light gives the exact picture.
+    const GLfloat noSpecular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_SPECULAR, noSpecular);
 
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);

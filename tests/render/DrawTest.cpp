@@ -216,29 +216,41 @@ TEST_F(DrawTest, BackgroundShowsUntintedInTheCornersWhateverTheTurn) {
 }
 
 TEST_F(DrawTest, TurnedViewLightsCellsAndBadgesByTheirTurnedNormal) {
-    board = SquareGrid(1, 1);
-    for (auto& v : board.vertices) {
-        v[0] *= 1.6;
-        v[1] *= 1.6;
-        v[2] = 0.0;
+    // Small turns leave the cell almost facing the light, where a highlight
+    // from a degenerate half vector would show; there must be none.
+    struct Case {
+        const char* name;
+        double aboutX, aboutY;  // degrees
+    };
+    const Case cases[] = {{"60 degrees about y", 0, 60}, {"10 degrees about x", 10, 0},
+                          {"3 degrees about x and y", 3, 3}, {"25 degrees about x, 40 about y", 25, 40}};
+    for (const Case& turn : cases) {
+        SCOPED_TRACE(turn.name);
+        board = SquareGrid(1, 1);
+        for (auto& v : board.vertices) {
+            v[0] *= 1.6;
+            v[1] *= 1.6;
+            v[2] = 0.0;
+        }
+        board.cells[0].centre[2] = 0.0;
+        board.cells[0].flags = CELL_FLAG;
+        board.cells[0].symbolScale = 0.2;
+        game->board = &board;
+        // R = Ry * Rx, column-major.
+        const double ax = turn.aboutX * M_PI / 180, ay = turn.aboutY * M_PI / 180;
+        const double cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay);
+        const double r[3][3] = {{cy, sy * sx, sy * cx}, {0, cx, -sx}, {-sy, cy * sx, cy * cx}};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) game->viewRotation[4 * column + row] = r[row][column];
+        }
+        game->UpdateViewInverse();
+        Draw();
+        const Cell& cell = board.cells[0];
+        const Light light = CellLight(EyeNormalZ(cell));
+        EXPECT_TRUE(
+            Near(Seen(Eye({0.25, 0.25, 0.0})), Expected(Band(COLOUR_NORMAL, fake_art::QUAD_GREY), light)));
+        EXPECT_TRUE(Near(Seen(BadgePoint(cell, 0.0, 0.0)), Expected(fake_art::TileColour(7), light)));
     }
-    board.cells[0].centre[2] = 0.0;
-    board.cells[0].flags = CELL_FLAG;
-    board.cells[0].symbolScale = 0.2;
-    game->board = &board;
-    // 60 degrees about the vertical axis.
-    const double c = 0.5, s = std::sqrt(0.75);
-    game->viewRotation[0] = c;
-    game->viewRotation[8] = s;
-    game->viewRotation[2] = -s;
-    game->viewRotation[10] = c;
-    game->UpdateViewInverse();
-    Draw();
-    const Cell& cell = board.cells[0];
-    const Light light = CellLight(EyeNormalZ(cell));
-    ASSERT_NEAR(light.green, 0.35, 1e-9);
-    EXPECT_TRUE(Near(Seen(Eye({0.25, 0.25, 0.0})), Expected(Band(COLOUR_NORMAL, fake_art::QUAD_GREY), light)));
-    EXPECT_TRUE(Near(Seen(BadgePoint(cell, 0.0, 0.0)), Expected(fake_art::TileColour(7), light)));
 }
 
 TEST_F(DrawTest, ExplosionCarriesCellsAndBadgesOutwardAndBack) {

@@ -79,4 +79,4 @@ OffscreenView::Rgb OffscreenView::At(int x, int y) const {
     return {pixels[at], pixels[at + 1], pixels[at + 2]};
 }
 
-QImage OffscreenView::Image() const { return frame ? frame->toImage(false) : QImage(); }
+QImage OffscreenView::Image() const { return frame ? frame->toImage(true) : QImage(); }
