@@ -8,6 +8,7 @@
 // and texture/; without them a generated board and fallback art are used.
 #include <QCoreApplication>
 #include <QImage>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -219,8 +220,34 @@ int main(int argc, char** argv) {
     ObjectLibrary library;
     theLibrary = &library;
     if (library.objectCount > 0) {
-        std::u16string wanted(boardName.begin(), boardName.end());
-        if (library.BuildByName(wanted.c_str(), division) && library.board.IsReady()) {
+        // "soccer-ball" finds "Soccer Ball": case, spaces and dashes aside.
+        auto key = [](const std::u16string& text) {
+            std::string out;
+            for (char16_t c : text) {
+                if (c < 128 && std::isalnum(static_cast<unsigned char>(c))) {
+                    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+            }
+            return out;
+        };
+        std::int32_t index = 0;
+        if (!boardName.empty()) {
+            index = -1;
+            for (std::uint32_t i = 0; i < library.objectCount; ++i) {
+                if (key(library.objects[i]->name) == key(std::u16string(boardName.begin(), boardName.end()))) {
+                    index = static_cast<std::int32_t>(i);
+                }
+            }
+            if (index < 0) {
+                std::fprintf(stderr, "no board named %s; the boards are:\n", boardName.c_str());
+                for (std::uint32_t i = 0; i < library.objectCount; ++i) {
+                    const std::u16string& name = library.objects[i]->name;
+                    std::fprintf(stderr, "  %s\n", std::string(name.begin(), name.end()).c_str());
+                }
+                return 2;
+            }
+        }
+        if (library.Build(index, division) && library.board.IsReady()) {
             game.board = &library.board;
             boardUsed = "board object " + std::string(library.board.name->begin(), library.board.name->end());
         }
