@@ -6,6 +6,7 @@
 #include "FakeArt.h"
 #include "OffscreenView.h"
 #include "core/Game.h"
+#include "render/Scene.h"
 #include "render/TextureAtlas.h"
 #include "render/ViewSize.h"
 #include "support/TemporaryFolder.h"
@@ -401,6 +402,18 @@ TEST_F(DrawTest, SceneLeavesTheIdentityAndTheProjection) {
     EXPECT_NEAR(projection[5], f, 1e-6);
     EXPECT_NEAR(projection[10], (11.6 + 0.5) / (0.5 - 11.6), 1e-6);
     EXPECT_NEAR(projection[14], 2 * 11.6 * 0.5 / (0.5 - 11.6), 1e-6);
+
+    // The size handler's form: viewport and projection of a new size.
+    SetViewProjection(*game, 250, 100);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 250);
+    EXPECT_EQ(viewport[3], 100);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    EXPECT_NEAR(projection[0], f * 100.0 / 250.0, 1e-6);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    glViewport(0, 0, WIDTH, HEIGHT);
 
     game->SetupScene(WIDTH, 0);  // a window shrunk to nothing
     glGetDoublev(GL_PROJECTION_MATRIX, projection);

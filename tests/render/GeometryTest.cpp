@@ -134,6 +134,16 @@ TEST_F(ViewTest, StepToItselfLeavesTheOrientation) {
     }
 }
 
+TEST_F(ViewTest, DragOverAnAreaOfNoSizeTurnsNothing) {
+    viewWidth = 0;
+    viewHeight = 0;
+    Step(0, 0, 10, 5);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(game->viewRotation[i], (i % 5 == 0) ? 1.0 : 0.0) << i;
+        EXPECT_EQ(game->viewInverse[i], (i % 5 == 0) ? 1.0 : 0.0) << i;
+    }
+}
+
 TEST_F(ViewTest, OppositeStepsCancel) {
     Step(100, 300, 180, 260);
     Step(180, 260, 100, 300);
