@@ -15,6 +15,12 @@ Lifted Lift(double px, double py) {
     double halfWidth = 0.5 * static_cast<double>(static_cast<std::uint32_t>(viewWidth));
     double halfHeight = 0.5 * static_cast<double>(static_cast<std::uint32_t>(viewHeight));
     double radius = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);
+    if (!(radius > 0.0)) {
+        // A drawing area of no size: every position is the sphere's front
+        // point, so the step turns nothing instead of filling the view with
+        // NaNs that no later step could undo.
+        return {0.0, 0.0, 1.0};
+    }
     Lifted point{(px - halfWidth) / radius, (halfHeight - py) / radius, 0.0};
     double radicand = 1.0 - point.x * point.x - point.y * point.y;
     point.z = radicand > 0.0 ? std::sqrt(radicand) : 0.0;

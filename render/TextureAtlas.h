@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "core/Constants.h"
+
+// One cell colour as the atlas stores its pixels: blue, green, red, alpha.
+struct AtlasColour {
+    std::uint8_t blue = 0;
+    std::uint8_t green = 0;
+    std::uint8_t red = 0;
+    std::uint8_t alpha = 255;
+};
+
+inline constexpr std::uint32_t ATLAS_SIZE = 512;
+inline constexpr std::size_t ATLAS_BYTES = std::size_t{ATLAS_SIZE} * ATLAS_SIZE * 4;
+inline constexpr std::size_t ATLAS_SOURCE_BYTES = 150000;
+
+// Colour slots of TextureAtlas::colours.
+inline constexpr std::uint32_t COLOUR_NORMAL = 0;
+inline constexpr std::uint32_t COLOUR_SELECTED = 1;
+inline constexpr std::uint32_t COLOUR_OPENED = 2;
+inline constexpr std::uint32_t COLOUR_EXPLODED = 3;
+
+inline constexpr char16_t DEFAULT_BACKGROUND_NAME[] = u"quarvel.bmp";
+
+// The one 512 x 512 texture of the program: four tinted bands of the cell
+// shapes, the symbol tiles over them and the background picture, built from
+// texture/texture.dat, the cell colours and a bitmap of the texture folder.
+class TextureAtlas {
+public:
+    // Zero-filled stores; colours and background name from the registry or
+    // the defaults. Needs no GL context.
+    TextureAtlas();
+    TextureAtlas(const TextureAtlas&) = delete;
+    TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+    // Every step below from disk, then the upload into the current texture;
+    // needs the GL context (render/TextureUpload.cpp).
+    int Rebuild();
+    void Upload() const;
+
+    // The GL-free steps, in the order Rebuild runs them.
+    void Clear();
+    int LoadSource();
+    void PaintBands();
+    void PaintSymbol(std::uint32_t tileOffset, std::uint32_t column, std::uint32_t rowGroup,
+                     std::uint32_t band);
+    void PaintSymbols();
+    int LoadBackground();
+    void Compose();  // Clear, LoadSource, PaintBands, PaintSymbols, LoadBackground
+
+    // Pixel (column x, row y) of the atlas, or null while the store is missing.
+    std::uint8_t* Pixel(std::uint32_t x, std::uint32_t y) const {
+        return pixels ? pixels.get() + 4 * (std::size_t{ATLAS_SIZE} * y + x) : nullptr;
+    }
+
+    // A name that stays inside the texture folder: no separators, no "..".
+    static bool IsPlainFileName(const char16_t* name);
+
+    // How LoadBackground gets its file buffer; tests replace it to see the
+    // allocation fail.
+    static std::uint8_t* (*allocateBuffer)(std::size_t size);
+
+    AtlasColour colours[4];
+    char16_t backgroundName[NAME_CAPACITY] = {};
+    std::unique_ptr<std::uint8_t[]> pixels;  // ATLAS_BYTES, row 0 at t = 0
+    std::unique_ptr<std::uint8_t[]> source;  // the content of texture.dat
+};
+
+extern TextureAtlas* theAtlas;
+
+// A colour as the registry stores it: red in the low byte.
+AtlasColour ColourFromStored(std::uint32_t value);
+std::uint32_t StoredFromColour(const AtlasColour& colour);

@@ -1,0 +1,287 @@
+// Draws one frame of a game in progress with Game::DrawFrame and writes it as
+// a PNG: textured cells and badges in front of the background picture.
+//
+//   quarvel-screenshot [--data FOLDER] [--board NAME] [--division N]
+//                      [--size WxH] OUTPUT.png
+//
+// The data folder (default: the program's own folder) provides objects/*.qvm
+// and texture/; without them a generated board and fallback art are used.
+#include <QCoreApplication>
+#include <QImage>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FallbackArt.h"
+#include "OffscreenView.h"
+#include "core/Game.h"
+#include "render/TextureAtlas.h"
+
+#if __has_include("board/ObjectLibrary.h")
+#include "board/ObjectLibrary.h"
+#define QUARVEL_SCREENSHOT_HAS_LIBRARY 1
+#endif
+
+namespace {
+
+class ShotHost : public GameHost {
+public:
+    void RebuildAtlas() override {
+        if (theAtlas != nullptr) theAtlas->Rebuild();
+    }
+    std::uint32_t MillisecondClock() override { return 100000; }
+};
+
+// A cube of n x n quadrilaterals per side pushed onto a sphere, with shared
+// corners, neighbours by shared corner and normals into the solid.
+Board SphereBoard(int n) {
+    Board board;
+    std::vector<std::array<int, 3>> keys;
+    auto vertex = [&](int face, int i, int j) -> std::uint16_t {
+        // Integer lattice point on the cube surface, so shared corners match.
+        int a = 2 * i - n, b = 2 * j - n;
+        std::array<int, 3> p{};
+        switch (face) {
+            case 0: p = {a, b, n}; break;
+            case 1: p = {-a, b, -n}; break;
+            case 2: p = {n, b, -a}; break;
+            case 3: p = {-n, b, a}; break;
+            case 4: p = {a, n, -b}; break;
+            default: p = {a, -n, b}; break;
+        }
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k] == p) return static_cast<std::uint16_t>(k);
+        }
+        keys.push_back(p);
+        double length = std::sqrt(double(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+        board.vertices.push_back({0.8 * p[0] / length, 0.8 * p[1] / length, 0.8 * p[2] / length});
+        return static_cast<std::uint16_t>(keys.size() - 1);
+    };
+    for (int face = 0; face < 6; ++face) {
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                Cell cell;
+                cell.vertexCount = 4;
+                const std::uint16_t c[4] = {vertex(face, i, j), vertex(face, i + 1, j), vertex(face, i + 1, j + 1),
+                                            vertex(face, i, j + 1)};
+                for (int k = 0; k < 4; ++k) {
+                    cell.corners[k] = c[k];
+                    for (int axis = 0; axis < 3; ++axis) cell.centre[axis] += board.vertices[c[k]][axis] / 4;
+                }
+                double length = std::sqrt(cell.centre[0] * cell.centre[0] + cell.centre[1] * cell.centre[1] +
+                                          cell.centre[2] * cell.centre[2]);
+                for (int axis = 0; axis < 3; ++axis) cell.normal[axis] = -cell.centre[axis] / length;
+                const VertexPosition& p0 = board.vertices[c[0]];
+                const VertexPosition& p2 = board.vertices[c[2]];
+                double diagonal = std::sqrt((p2[0] - p0[0]) * (p2[0] - p0[0]) + (p2[1] - p0[1]) * (p2[1] - p0[1]) +
+                                            (p2[2] - p0[2]) * (p2[2] - p0[2]));
+                cell.symbolScale = 0.3 * diagonal;
+                board.cells.push_back(cell);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < board.cells.size(); ++i) {
+        Cell& cell = board.cells[i];
+        for (std::size_t j = 0; j < board.cells.size() && cell.neighbourCount < MAX_NEIGHBOURS; ++j) {
+            if (i == j) continue;
+            const Cell& other = board.cells[j];
+            bool shares = false;
+            for (int k = 0; k < other.vertexCount; ++k) shares = shares || cell.HasCorner(other.corners[k]);
+            if (shares) cell.neighbours[cell.neighbourCount++] = static_cast<std::uint16_t>(j);
+        }
+    }
+    board.cellCount = static_cast<std::uint32_t>(board.cells.size());
+    return board;
+}
+
+// The facing cell nearest the middle of the view, by projected centre.
+std::int32_t MiddleCell(const Game& game, const Board& board, bool (*wanted)(const Cell&)) {
+    const double* m = game.viewRotation;
+    std::int32_t best = -1;
+    double bestDistance = 1e9;
+    for (std::uint32_t i = 0; i < board.cellCount; ++i) {
+        const Cell& cell = board.cells[i];
+        double nz = m[2] * cell.normal[0] + m[6] * cell.normal[1] + m[10] * cell.normal[2];
+        if (nz >= -0.3 || !wanted(cell)) continue;
+        double x = m[0] * cell.centre[0] + m[4] * cell.centre[1] + m[8] * cell.centre[2];
+        double y = m[1] * cell.centre[0] + m[5] * cell.centre[1] + m[9] * cell.centre[2];
+        double distance = x * x + y * y;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<std::int32_t>(i);
+        }
+    }
+    return best;
+}
+
+// A game well under way: a region opened from the middle, most of its
+// bordering mines flagged, one question mark and one pressed cell.
+void PlayAFewMoves(Game& game, Board& board) {
+    std::int32_t start = MiddleCell(game, board, [](const Cell& c) { return !c.IsMine() && c.Count() == 0; });
+    if (start < 0) start = MiddleCell(game, board, [](const Cell& c) { return !c.IsMine(); });
+    if (start >= 0) game.OpenCell(start);
+    int flagged = 0, left = 0;
+    for (std::uint32_t i = 0; i < board.cellCount; ++i) {
+        Cell& cell = board.cells[i];
+        if (!cell.IsMine() || cell.IsFlagged()) continue;
+        bool borders = false;
+        for (int k = 0; k < cell.neighbourCount; ++k) borders = borders || board.cells[cell.neighbours[k]].IsOpened();
+        if (!borders) continue;
+        if (flagged <= 3 * left + 2) {
+            game.MarkCell(static_cast<std::int32_t>(i));
+            ++flagged;
+        } else {
+            ++left;
+        }
+    }
+    std::int32_t closed = MiddleCell(game, board, [](const Cell& c) { return !c.IsOpened() && !c.IsFlagged(); });
+    if (closed >= 0) board.cells[static_cast<std::uint32_t>(closed)].flags |= CELL_QUESTION;
+    for (std::uint32_t i = 0; i < board.cellCount; ++i) {
+        Cell& cell = board.cells[i];
+        if (!cell.IsOpened() && !cell.IsFlagged() && (cell.flags & CELL_QUESTION) == 0 &&
+            static_cast<std::int32_t>(i) != closed) {
+            bool borders = false;
+            for (int k = 0; k < cell.neighbourCount; ++k) borders = borders || board.cells[cell.neighbours[k]].IsOpened();
+            if (borders && !cell.IsMine()) {
+                cell.flags |= CELL_PRESSED;
+                break;
+            }
+        }
+    }
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: quarvel-screenshot [--data FOLDER] [--board NAME] [--division N] [--size WxH] OUTPUT.png\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string data, boardName, output;
+    [[maybe_unused]] std::uint32_t division = 1;
+    int width = 640, height = 512;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--data" && i + 1 < argc) {
+            data = argv[++i];
+        } else if (arg == "--board" && i + 1 < argc) {
+            boardName = argv[++i];
+        } else if (arg == "--division" && i + 1 < argc) {
+            division = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--size" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 16 || height < 16) return Usage();
+        } else if (!arg.empty() && arg[0] != '-' && output.empty()) {
+            output = arg;
+        } else {
+            return Usage();
+        }
+    }
+    if (output.empty()) return Usage();
+    output = std::filesystem::absolute(output).string();
+    if (data.empty()) data = std::filesystem::canonical("/proc/self/exe").parent_path().string();
+    if (!OffscreenView::DisplayAvailable()) {
+        std::fprintf(stderr, "quarvel-screenshot needs an X display (run it under xvfb-run)\n");
+        return 1;
+    }
+
+    OffscreenView view(width, height);
+    if (!view.IsReady()) {
+        std::fprintf(stderr, "no OpenGL context of the view's format\n");
+        return 1;
+    }
+    std::error_code ignored;
+    std::filesystem::current_path(data, ignored);
+
+    // The atlas reads texture/ relative to the current directory: the data
+    // folder when it has the art, else a scratch folder with fallback art.
+    std::filesystem::path scratch;
+    const bool shippedArt = std::filesystem::is_regular_file("texture/texture.dat");
+
+    ShotHost host;
+    Game game;
+    theGame = &game;
+    game.host = &host;
+    game.level = 2;
+    game.marks = 1;
+    game.SetupScene(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    game.mouseX = static_cast<std::int16_t>(width / 2);
+    game.mouseY = static_cast<std::int16_t>(height / 2);
+    game.RotateView(static_cast<std::int16_t>(width / 2 + width / 9), static_cast<std::int16_t>(height / 2 - height / 7));
+
+    Board generated;
+    std::string boardUsed = "a generated sphere";
+#ifdef QUARVEL_SCREENSHOT_HAS_LIBRARY
+    ObjectLibrary library;
+    theLibrary = &library;
+    if (library.objectCount > 0) {
+        // "soccer-ball" finds "Soccer Ball": case, spaces and dashes aside.
+        auto key = [](const std::u16string& text) {
+            std::string out;
+            for (char16_t c : text) {
+                if (c < 128 && std::isalnum(static_cast<unsigned char>(c))) {
+                    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+            }
+            return out;
+        };
+        std::int32_t index = 0;
+        if (!boardName.empty()) {
+            index = -1;
+            for (std::uint32_t i = 0; i < library.objectCount; ++i) {
+                if (key(library.objects[i]->name) == key(std::u16string(boardName.begin(), boardName.end()))) {
+                    index = static_cast<std::int32_t>(i);
+                }
+            }
+            if (index < 0) {
+                std::fprintf(stderr, "no board named %s; the boards are:\n", boardName.c_str());
+                for (std::uint32_t i = 0; i < library.objectCount; ++i) {
+                    const std::u16string& name = library.objects[i]->name;
+                    std::fprintf(stderr, "  %s\n", std::string(name.begin(), name.end()).c_str());
+                }
+                return 2;
+            }
+        }
+        if (library.Build(index, division) && library.board.IsReady()) {
+            game.board = &library.board;
+            boardUsed = "board object " + std::string(library.board.name->begin(), library.board.name->end());
+        }
+    }
+#endif
+    if (game.board == nullptr || !game.board->IsReady()) {
+        generated = SphereBoard(7);
+        game.board = &generated;
+    }
+
+    if (!shippedArt) {
+        scratch = std::filesystem::temp_directory_path() / ("quarvel-screenshot-" + std::to_string(::getpid()));
+        if (!WriteFallbackArt(scratch.string())) {
+            std::fprintf(stderr, "cannot write fallback art\n");
+            return 1;
+        }
+        std::filesystem::current_path(scratch, ignored);
+    }
+    TextureAtlas atlas;
+    theAtlas = &atlas;
+    game.NewGame();
+    PlayAFewMoves(game, *game.board);
+    game.DrawFrame();  // the first frame after the deal ends the fresh state
+    game.DrawFrame();
+    view.Read();
+    QImage image = view.Image();
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+    theAtlas = nullptr;
+    theGame = nullptr;
+    if (image.isNull() || !image.save(QString::fromStdString(output), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", output.c_str());
+        return 1;
+    }
+    std::printf("%s: %dx%d, %s, %s\n", output.c_str(), width, height, boardUsed.c_str(),
+                shippedArt ? "shipped art" : "fallback art");
+    return 0;
+}
