@@ -34,6 +34,8 @@ TEST_F(WinnerDialogTest, EscapeAndTheCloseRequestDoNothingAndEnterStoresTheName)
     game->clock = 12;
     WinnerDialog dialog(nullptr);
     dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.NameField()->hasFocus());
     QTest::keyClicks(dialog.NameField(), "<b>Ann</b> %s");
 
     QTest::keyClick(&dialog, Qt::Key_Escape);
