@@ -1,0 +1,193 @@
+#include "ui/BestTimesDialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/Game.h"
+#include "store/TextBuffer.h"
+#include "ui/BestTimeList.h"
+#include "ui/DialogSupport.h"
+#include "ui/Dialogs.h"
+
+#if __has_include("board/ObjectLibrary.h")
+#include "board/ObjectLibrary.h"
+#define QUARVEL_HAS_OBJECT_LIBRARY 1
+#endif
+
+namespace {
+constexpr const char16_t* SUBDIVISION_KEYS[] = {u"GAME_SUBDIVISION_1", u"GAME_SUBDIVISION_2",
+                                                 u"GAME_SUBDIVISION_3", u"GAME_SUBDIVISION_4"};
+constexpr const char16_t* LEVEL_KEYS[] = {u"GAME_BEGINNER", u"GAME_INTERMEDIATE", u"GAME_EXPERT"};
+
+int IndexOrNone(std::uint32_t value, int count) {
+    return value < static_cast<std::uint32_t>(count) ? static_cast<int>(value) : -1;
+}
+}  // namespace
+
+BestTimesDialog::BestTimesDialog(QWidget* owner, std::vector<std::u16string> names, int currentBoard)
+    : QDialog(owner), boardNames(std::move(names)), board(currentBoard) {
+    setModal(true);
+    setWindowTitle(Text(u"GAME_TABLE"));
+    if (theGame != nullptr) {
+        division = theGame->division;
+        level = theGame->level;
+    }
+
+    boardList = new QComboBox(this);
+    for (const std::u16string& name : boardNames) {
+        boardList->addItem(QString::fromStdU16String(name));
+    }
+    boardList->setCurrentIndex(board >= 0 && board < boardList->count() ? board : -1);
+    subdivisionList = new QComboBox(this);
+    for (const char16_t* key : SUBDIVISION_KEYS) {
+        subdivisionList->addItem(Text(key));
+    }
+    subdivisionList->setCurrentIndex(IndexOrNone(division, subdivisionList->count()));
+    levelList = new QComboBox(this);
+    for (const char16_t* key : LEVEL_KEYS) {
+        levelList->addItem(Text(key));
+    }
+    levelList->setCurrentIndex(IndexOrNone(level, levelList->count()));
+
+    // Only a choice the player makes counts, never the selection set above.
+    connect(boardList, &QComboBox::activated, this, [this](int index) {
+        board = index;
+        Refresh();
+    });
+    connect(subdivisionList, &QComboBox::activated, this, [this](int index) {
+        division = static_cast<std::uint32_t>(index);
+        Refresh();
+    });
+    connect(levelList, &QComboBox::activated, this, [this](int index) {
+        level = static_cast<std::uint32_t>(index);
+        Refresh();
+    });
+
+    rows = new QTreeWidget(this);
+    rows->setColumnCount(3);
+    rows->setHeaderLabels({QStringLiteral("Pos."), QStringLiteral("Name"), QStringLiteral("Time")});
+    rows->setRootIsDecorated(false);
+    rows->setItemsExpandable(false);
+    rows->setSortingEnabled(false);
+    rows->setSelectionMode(QAbstractItemView::SingleSelection);
+    rows->header()->setSectionsClickable(false);
+    rows->header()->setSectionsMovable(false);
+    rows->header()->setStretchLastSection(false);
+    rows->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rows->setColumnWidth(0, 40);
+    rows->setColumnWidth(1, 160);
+    rows->setColumnWidth(2, 40);
+    for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
+        auto* item = new QTreeWidgetItem(rows);
+        item->setText(0, QString::number(n));
+    }
+
+    resetButton = new QPushButton(QStringLiteral("Reset scores"), this);
+    resetButton->setAutoDefault(false);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    connect(resetButton, &QPushButton::clicked, this, [this] { ResetScores(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { done(1); });
+
+    auto* choices = new QGridLayout;
+    choices->addWidget(PlainLabel(QStringLiteral("Board"), this), 0, 0);
+    choices->addWidget(boardList, 1, 0);
+    choices->addWidget(PlainLabel(QStringLiteral("Subdivision"), this), 0, 1);
+    choices->addWidget(subdivisionList, 1, 1);
+    choices->addWidget(PlainLabel(QStringLiteral("Level"), this), 0, 2);
+    choices->addWidget(levelList, 1, 2);
+    choices->setColumnStretch(0, 1);
+    choices->setColumnStretch(1, 1);
+    choices->setColumnStretch(2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(resetButton);
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
+    layout->addWidget(rows, 1);
+    layout->addLayout(buttons);
+
+    ShowGameList();
+    resize(sizeHint().expandedTo(DialogUnits(this, 238, 195)));
+}
+
+void BestTimesDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    done(1);
+}
+
+void BestTimesDialog::ShowTable(const BestTimeTable& table) {
+    for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
+        QTreeWidgetItem* item = rows->topLevelItem(static_cast<int>(n));
+        item->setText(0, QString::number(n));
+        item->setText(1, QString::fromUtf16(table.names[n]));
+        item->setText(2, QString::number(table.times[n]));
+    }
+}
+
+void BestTimesDialog::ShowGameList() {
+    if (theGame == nullptr) {
+        Refresh();
+        return;
+    }
+    BestTimeTable table;
+    for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
+        CopyText(table.names[n], theGame->bestNames[n]);
+        table.times[n] = theGame->bestTimes[n];
+    }
+    ShowTable(table);
+}
+
+void BestTimesDialog::Refresh() { ShowTable(ReadBestTimes(level, division, SelectedBoardName())); }
+
+const char16_t* BestTimesDialog::SelectedBoardName() const {
+    if (board >= 0 && static_cast<std::size_t>(board) < boardNames.size()) {
+        return boardNames[static_cast<std::size_t>(board)].c_str();
+    }
+    return theGame != nullptr ? theGame->boardName : u"";
+}
+
+bool BestTimesDialog::ShowsGameList() const {
+    // Lists are stored under the board's name, so two boards of one name
+    // share a list.
+    return theGame != nullptr && level == theGame->level && division == theGame->division &&
+           SameText(SelectedBoardName(), theGame->boardName);
+}
+
+void BestTimesDialog::ResetScores() {
+    if (theGame == nullptr) {
+        return;
+    }
+    // The reset always concerns the game in progress; a list of another
+    // combination on screen was not changed and stays as it is.
+    ResetBestTimes(*theGame);
+    if (ShowsGameList()) {
+        ShowGameList();
+    }
+}
+
+#ifdef QUARVEL_HAS_OBJECT_LIBRARY
+void ShowBestTimesDialog(QWidget* owner) {
+    std::vector<std::u16string> names;
+    int current = -1;
+    if (theLibrary != nullptr) {
+        for (std::uint32_t i = 0; i < theLibrary->objectCount && i < MAX_OBJECTS; ++i) {
+            const auto& object = theLibrary->objects[i];
+            names.push_back(object != nullptr ? object->name : std::u16string());
+        }
+        current = theLibrary->current;
+    }
+    BestTimesDialog dialog(owner, std::move(names), current);
+    dialog.exec();
+}
+#endif

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// The current language's text for a key, as shown in a widget.
+QString Text(const char16_t* key);
+
+// Pixels of a dialog template's size in dialog units for the widget's font:
+// a horizontal unit is a quarter of the font's average character width, a
+// vertical unit an eighth of its height.
+QSize DialogUnits(const QWidget* widget, int width, int height);
+
+// Labels show language texts and player names as they are: never as markup.
+QLabel* PlainLabel(const QString& text, QWidget* parent);

@@ -1,0 +1,255 @@
+#include "ui/OptionsDialog.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/Game.h"
+#include "store/Registry.h"
+#include "store/TextBuffer.h"
+#include "ui/DialogSupport.h"
+#include "ui/Dialogs.h"
+
+#if __has_include("render/TextureAtlas.h")
+#include "render/TextureAtlas.h"
+#define QUARVEL_HAS_TEXTURE_ATLAS 1
+#endif
+
+namespace {
+
+constexpr int CUSTOM_COLOUR_COUNT = 16;
+constexpr int MAX_IMAGE_NAME_UNITS = NAME_CAPACITY - 1;
+
+constexpr const char16_t* COLOUR_VALUE_NAMES[CELL_COLOUR_COUNT] = {u"Normal", u"Selected", u"Opened",
+                                                                   u"Exploded"};
+constexpr const char16_t* COLOUR_LABEL_KEYS[CELL_COLOUR_COUNT] = {
+    u"DLG_OPTIONS_BOARD_NORMAL", u"DLG_OPTIONS_BOARD_SELECTED", u"DLG_OPTIONS_BOARD_OPENED",
+    u"DLG_OPTIONS_BOARD_EXPLODED"};
+
+QRgb customColours[CUSTOM_COLOUR_COUNT] = {
+    0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
+    0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
+
+QColor FromStored(std::uint32_t value) {
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+std::uint32_t ToStored(const QColor& colour) {
+    return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
+           static_cast<std::uint32_t>(colour.blue()) << 16;
+}
+
+// Qt keeps the colour chooser's custom colours in QtProject.conf in the
+// user's config folder, reads them at the first use and writes them back
+// whenever a chooser closes. Ours last for one run, so Qt's own per-user
+// settings, which nothing else in the program uses, are sent where no file
+// can ever be made.
+void KeepCustomColoursForTheRun() {
+    static bool done = false;
+    if (!done) {
+        done = true;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+}
+
+void RebuildAtlas() {
+    if (theGame != nullptr) {
+        theGame->host->RebuildAtlas();
+    }
+}
+
+}  // namespace
+
+QRgb RunCustomColour(int index) {
+    return index >= 0 && index < CUSTOM_COLOUR_COUNT ? customColours[index] : 0;
+}
+
+QStringList ListBackgroundImages(const QString& folder) {
+    QStringList names;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(QFile::encodeName(folder).toStdString(), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::error_code kindError;
+        if (!entries->is_regular_file(kindError)) {
+            continue;
+        }
+        const QString name = QFile::decodeName(entries->path().filename().c_str());
+        if (name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) &&
+            name.size() <= MAX_IMAGE_NAME_UNITS) {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+int FindBackgroundEntry(const QStringList& entries, const QString& name) {
+    const int count = static_cast<int>(entries.size());
+    for (int i = 0; i < count; ++i) {
+        if (entries[i].compare(name, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    for (int step = 1; step <= count; ++step) {
+        const int i = step % count;
+        if (entries[i].startsWith(name, Qt::CaseInsensitive)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+ColourSwatch::ColourSwatch(const CellLook& cellLook, std::uint32_t colourIndex, QWidget* parent)
+    : QWidget(parent), look(cellLook), index(colourIndex) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize ColourSwatch::sizeHint() const { return DialogUnits(this, 60, 12); }
+
+void ColourSwatch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(FromStored(look.Colour(index)));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+OptionsDialog::OptionsDialog(QWidget* owner, CellLook& cellLook, const QString& textureFolder)
+    : QDialog(owner), look(cellLook) {
+    KeepCustomColoursForTheRun();
+    setModal(true);
+    setWindowTitle(Text(u"DLG_OPTIONS"));
+
+    auto* colourGroup = new QGroupBox(Text(u"DLG_OPTIONS_BOARD"), this);
+    auto* colourRows = new QGridLayout(colourGroup);
+    for (std::uint32_t c = 0; c < CELL_COLOUR_COUNT; ++c) {
+        const int row = static_cast<int>(c);
+        colourRows->addWidget(PlainLabel(Text(COLOUR_LABEL_KEYS[c]), colourGroup), row, 0);
+        swatches[c] = new ColourSwatch(look, c, colourGroup);
+        colourRows->addWidget(swatches[c], row, 1);
+        editButtons[c] = new QPushButton(Text(u"DLG_OPTIONS_BOARD_EDIT"), colourGroup);
+        editButtons[c]->setAutoDefault(false);
+        colourRows->addWidget(editButtons[c], row, 2);
+        connect(editButtons[c], &QPushButton::clicked, this, [this, c] { EditColour(c); });
+    }
+    colourRows->setColumnStretch(1, 1);
+
+    auto* backgroundGroup = new QGroupBox(Text(u"DLG_OPTIONS_BACKGROUND"), this);
+    auto* backgroundRow = new QHBoxLayout(backgroundGroup);
+    backgroundRow->addWidget(PlainLabel(Text(u"DLG_OPTIONS_BACKGROUND_TEXTURE"), backgroundGroup));
+    imageList = new QComboBox(backgroundGroup);
+    const QStringList images = ListBackgroundImages(textureFolder);
+    imageList->addItems(images);
+    imageList->setCurrentIndex(FindBackgroundEntry(images, QString::fromUtf16(look.BackgroundName())));
+    backgroundRow->addWidget(imageList, 1);
+    // Only the player's choice changes the background, not the selection
+    // shown at the start.
+    connect(imageList, &QComboBox::activated, this, [this](int entry) { ChooseImage(entry); });
+
+    okButton = new QPushButton(Text(u"BUTTON_OK"), this);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(Text(u"BUTTON_CANCEL"), this);
+    cancelButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, [this] { done(1); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { done(2); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(colourGroup);
+    layout->addWidget(backgroundGroup);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    resize(sizeHint().expandedTo(DialogUnits(this, 248, 150)));
+}
+
+void OptionsDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    done(1);
+}
+
+void OptionsDialog::EditColour(std::uint32_t index) {
+    // Qt's custom colours are shared by every chooser of the process; the
+    // run's own row is put back before each use and read back after it.
+    for (int i = 0; i < CUSTOM_COLOUR_COUNT; ++i) {
+        QColorDialog::setCustomColor(i, QColor::fromRgb(customColours[i]));
+    }
+    QColorDialog chooser(FromStored(look.Colour(index)), this);
+    chooser.setOptions(QColorDialog::DontUseNativeDialog);
+    const int result = chooser.exec();
+    for (int i = 0; i < CUSTOM_COLOUR_COUNT; ++i) {
+        customColours[i] = QColorDialog::customColor(i).rgb();
+    }
+    if (result != QDialog::Accepted) {
+        return;
+    }
+    const std::uint32_t value = ToStored(chooser.selectedColor());
+    look.SetColour(index, value);
+    RebuildAtlas();
+    if (theRegistry != nullptr) {
+        theRegistry->WriteDword(COLOUR_VALUE_NAMES[index], value);
+    }
+    swatches[index]->update();
+}
+
+void OptionsDialog::ChooseImage(int entry) {
+    if (entry < 0 || entry >= imageList->count()) {
+        return;
+    }
+    const std::u16string name = imageList->itemText(entry).toStdU16String();
+    look.SetBackgroundName(name.c_str());
+    RebuildAtlas();
+    if (theRegistry != nullptr) {
+        theRegistry->WriteString(u"Background", look.BackgroundName());
+    }
+}
+
+#ifdef QUARVEL_HAS_TEXTURE_ATLAS
+namespace {
+
+// The cell colours and the background name of the program's texture atlas.
+class AtlasLook : public CellLook {
+public:
+    explicit AtlasLook(TextureAtlas& textureAtlas) : atlas(textureAtlas) {}
+
+    std::uint32_t Colour(std::uint32_t index) const override {
+        return StoredFromColour(atlas.colours[index]);
+    }
+    void SetColour(std::uint32_t index, std::uint32_t value) override {
+        AtlasColour& colour = atlas.colours[index];
+        colour.red = static_cast<std::uint8_t>(value & 0xFF);
+        colour.green = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+        colour.blue = static_cast<std::uint8_t>((value >> 16) & 0xFF);
+    }
+    const char16_t* BackgroundName() const override { return atlas.backgroundName; }
+    void SetBackgroundName(const char16_t* name) override { CopyText(atlas.backgroundName, name); }
+
+private:
+    TextureAtlas& atlas;
+};
+
+}  // namespace
+
+void ShowOptionsDialog(QWidget* owner) {
+    if (theAtlas == nullptr) {
+        return;
+    }
+    AtlasLook look(*theAtlas);
+    OptionsDialog dialog(owner, look);
+    dialog.exec();
+}
+#endif

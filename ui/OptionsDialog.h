@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+
+class QComboBox;
+class QPushButton;
+
+inline constexpr std::uint32_t CELL_COLOUR_COUNT = 4;
+
+// What the options dialog changes: the four cell colours (0 Normal,
+// 1 Selected, 2 Opened, 3 Exploded) as system colour values, red in the low
+// byte, and the background-image name. The program's is the texture atlas.
+class CellLook {
+public:
+    virtual ~CellLook() = default;
+    virtual std::uint32_t Colour(std::uint32_t index) const = 0;
+    // Sets only the colour's blue, green and red bytes.
+    virtual void SetColour(std::uint32_t index, std::uint32_t value) = 0;
+    virtual const char16_t* BackgroundName() const = 0;
+    // Copies the name, cut to the capacity of the atlas's name.
+    virtual void SetBackgroundName(const char16_t* name) = 0;
+};
+
+// The bitmap file names of the folder that fit a background-image name (at
+// most 31 units), in the order in which the file system lists them.
+QStringList ListBackgroundImages(const QString& folder);
+
+// The entry to show as selected for the background-image name, or -1. An
+// entry equal to the name, ignoring case, is preferred; otherwise the first
+// that begins with it, searching from the second entry and wrapping around to
+// the first.
+int FindBackgroundEntry(const QStringList& entries, const QString& name);
+
+// A plain rectangle of one colour with a one-pixel outline.
+class ColourSwatch : public QWidget {
+public:
+    ColourSwatch(const CellLook& look, std::uint32_t index, QWidget* parent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const CellLook& look;
+    std::uint32_t index;
+};
+
+// Changes the cell colours with the colour chooser and the background image
+// from the bitmaps of the texture folder. Every change is applied at once:
+// the atlas is rebuilt and the value stored. OK and Cancel only close it.
+class OptionsDialog : public QDialog {
+public:
+    OptionsDialog(QWidget* owner, CellLook& look, const QString& textureFolder = QStringLiteral("texture"));
+
+    QPushButton* EditButton(std::uint32_t index) const { return editButtons[index]; }
+    ColourSwatch* Swatch(std::uint32_t index) const { return swatches[index]; }
+    QComboBox* ImageList() const { return imageList; }
+    QPushButton* OkButton() const { return okButton; }
+    QPushButton* CancelButton() const { return cancelButton; }
+
+    // Escape and Cancel end it with 2, OK and the close box with 1.
+    void reject() override { done(2); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void EditColour(std::uint32_t index);
+    void ChooseImage(int entry);
+
+    CellLook& look;
+    QPushButton* editButtons[CELL_COLOUR_COUNT] = {};
+    ColourSwatch* swatches[CELL_COLOUR_COUNT] = {};
+    QComboBox* imageList = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+};
+
+// The colour chooser's custom colours of this run, all black at the start and
+// never saved.
+QRgb RunCustomColour(int index);

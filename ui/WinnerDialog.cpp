@@ -1,0 +1,71 @@
+#include "ui/WinnerDialog.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Game.h"
+#include "ui/BestTimeList.h"
+#include "ui/DialogSupport.h"
+#include "ui/Dialogs.h"
+
+WinnerDialog::WinnerDialog(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+    setModal(true);
+
+    // Without a caption bar the window manager draws no border either, so
+    // the dialog draws its own raised panel.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    outer->addWidget(panel);
+
+    auto* layout = new QVBoxLayout(panel);
+    QLabel* prompt = PlainLabel(Text(u"DLG_WINNER"), panel);
+    prompt->setAlignment(Qt::AlignCenter);
+    prompt->setWordWrap(true);
+    layout->addWidget(prompt, 1);
+
+    nameField = new QLineEdit(panel);
+    layout->addWidget(nameField);
+
+    okButton = new QPushButton(Text(u"BUTTON_OK"), panel);
+    okButton->setDefault(true);
+    okButton->setAutoDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(okButton, &QPushButton::clicked, this, &WinnerDialog::accept);
+
+    resize(sizeHint().expandedTo(DialogUnits(this, 133, 82)));
+}
+
+void WinnerDialog::accept() {
+    if (theGame != nullptr) {
+        InsertBestTime(*theGame, nameField->text().toStdU16String());
+    }
+    QDialog::accept();
+}
+
+void WinnerDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void WinnerDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Some window managers do not focus a window without decorations by
+    // themselves; the player must be able to type at once.
+    activateWindow();
+    nameField->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ShowWinnerDialog(QWidget* owner) {
+    WinnerDialog dialog(owner);
+    dialog.exec();
+}
