@@ -289,7 +289,10 @@ bool AssembleBoard(const BoardObject& object, std::uint32_t division, const Deco
     bool ok = assembler.Run();
     problems.insert(problems.end(), found.begin(), found.end());
     if (!ok) {
+        // The board is not usable, but the tool reports how crowded it was.
+        std::uint32_t largest = out.largestNeighbourCount;
         out = BuiltBoard{};
+        out.largestNeighbourCount = largest;
     }
     return ok && problems.size() == before;
 }
