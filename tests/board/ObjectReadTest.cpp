@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "BoardFixtures.h"
 #include "board/ObjectFile.h"
@@ -190,6 +191,41 @@ TEST_F(ObjectReadTest, NameEndsAtItsFirstNulOrAfterItsBytes) {
         std::string path = Write(EncodeObject(stored), "name.qvm");
         ASSERT_NE(library.ReadObject(path.c_str()), 0);
         EXPECT_EQ(library.objects[library.objectCount - 1]->name, c.expected);
+    }
+}
+
+TEST_F(ObjectReadTest, DamagedFilesAreReadOrRefusedWithOneLineEach) {
+    // Random bytes overwritten in a good file: whatever the reader keeps, the
+    // builder either builds it or refuses it with exactly one line, and never
+    // reads outside a block (the sanitizer build makes that visible).
+    const std::vector<std::uint8_t> good = EncodeObject(MixedStored());
+    std::size_t expectedLines = 0;
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::vector<std::uint8_t> bytes = good;
+        for (std::uint32_t n = 1 + random() % 4; n > 0; --n) {
+            bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+        }
+        std::uint32_t before = library.objectCount;
+        if (library.objectCount == MAX_OBJECTS) {
+            library.Release();
+            before = 0;
+        }
+        if (library.ReadObject(Write(bytes).c_str()) == 0) {
+            ++expectedLines;
+            ASSERT_EQ(library.objectCount, before);
+        } else {
+            ASSERT_EQ(library.objectCount, before + 1);
+            for (std::uint32_t d = 0; d < 4; ++d) {
+                if (library.Build(static_cast<std::int32_t>(before), d) == 0) {
+                    ++expectedLines;
+                } else {
+                    ASSERT_EQ(library.board.cellCount, library.objects[before]->CellCount(d));
+                }
+            }
+        }
+        ASSERT_EQ(log.Errors().size(), expectedLines);
     }
 }
 
