@@ -283,7 +283,6 @@ bool Assembler::Run() {
 bool AssembleBoard(const BoardObject& object, std::uint32_t division, const Decoder* decoders,
                    BuiltBoard& out, std::vector<BuildProblem>& problems, bool everyProblem) {
     out = BuiltBoard{};
-    std::size_t before = problems.size();
     std::vector<BuildProblem> found;
     Assembler assembler(object, division, decoders, out, found, everyProblem);
     bool ok = assembler.Run();
@@ -294,7 +293,7 @@ bool AssembleBoard(const BoardObject& object, std::uint32_t division, const Deco
         out = BuiltBoard{};
         out.largestNeighbourCount = largest;
     }
-    return ok && problems.size() == before;
+    return ok;
 }
 
 const Decoder* BuiltInDecoders() {

@@ -33,16 +33,16 @@ std::uint32_t ObjectLibrary::Build(std::int32_t index, std::uint32_t division) {
     board.cells.swap(built.cells);
     board.cellCount = static_cast<std::uint32_t>(board.cells.size());
 
+    // The choice is the Game's setting; tools and tests without a Game only
+    // get the board.
     std::int32_t previous = current;
     if (theGame != nullptr) {
         CopyText(theGame->boardName, object.name.c_str());
         theGame->division = division;
-    }
-    if (theRegistry != nullptr) {
-        theRegistry->WriteString(u"Board", object.name.c_str());
-        theRegistry->WriteDword(u"Division", division);
-    }
-    if (theGame != nullptr) {
+        if (theRegistry != nullptr) {
+            theRegistry->WriteString(u"Board", theGame->boardName);
+            theRegistry->WriteDword(u"Division", division);
+        }
         theGame->host->MoveBoardCheck(previous, index);
     }
     current = index;
