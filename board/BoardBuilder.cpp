@@ -15,12 +15,18 @@ namespace {
 
 using Vector = VertexPosition;
 
-Vector Minus(const Vector& a, const Vector& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vector Minus(const Vector& a, const Vector& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 Vector Cross(const Vector& a, const Vector& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-double Length(const Vector& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
-Vector Scale(const Vector& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+double Length(const Vector& a) {
+    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+}
+Vector Scale(const Vector& a, double s) {
+    return {a[0] * s, a[1] * s, a[2] * s};
+}
 
 // Below this sine of the angle at corner 0 the first three corners count as
 // collinear: float positions of three collinear points leave a residue near
@@ -42,21 +48,27 @@ std::uint32_t BlockSize(const std::vector<std::uint8_t>& data) {
 }
 
 float FloatAt(const std::uint8_t* p) {
-    std::uint32_t bits = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    std::uint32_t bits =
+        p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
 class Assembler {
-public:
+  public:
     Assembler(const BoardObject& o, std::uint32_t d, const Decoder* table, BuiltBoard& result,
               std::vector<BuildProblem>& list, bool every)
-        : object(o), division(d), decoders(table), out(result), problems(list), everyProblem(every) {}
+        : object(o),
+          division(d),
+          decoders(table),
+          out(result),
+          problems(list),
+          everyProblem(every) {}
 
     bool Run();
 
-private:
+  private:
     // Records a problem; true when the build must stop here.
     bool Problem(const char* line, std::string detail = {}) {
         problems.push_back({line, std::move(detail)});
@@ -91,20 +103,23 @@ private:
 
 bool Assembler::CheckSizes() {
     pointDecoder = object.pointCodec < DECODER_SLOTS ? decoders[object.pointCodec] : nullptr;
-    if (pointDecoder == nullptr && Problem(LOG_NO_POINT_DECODER, "point codec " + std::to_string(object.pointCodec))) {
+    if (pointDecoder == nullptr &&
+        Problem(LOG_NO_POINT_DECODER, "point codec " + std::to_string(object.pointCodec))) {
         return false;
     }
     std::uint32_t codec = object.faceCodec[division];
     faceDecoder = codec < DECODER_SLOTS ? decoders[codec] : nullptr;
-    if (faceDecoder == nullptr && Problem(LOG_NO_FACE_DECODER, "face codec " + std::to_string(codec))) {
+    if (faceDecoder == nullptr &&
+        Problem(LOG_NO_FACE_DECODER, "face codec " + std::to_string(codec))) {
         return false;
     }
     if (pointDecoder != nullptr) {
         pointBytes = pointDecoder(BlockOf(object.pointData), BlockSize(object.pointData), nullptr);
         std::uint64_t needed = 12ull * object.pointCount;
         pointSizeOk = pointBytes >= needed;
-        if (!pointSizeOk && Problem(LOG_POINT_SIZE, std::to_string(pointBytes) + " bytes for " +
-                                                        std::to_string(object.pointCount) + " points")) {
+        if (!pointSizeOk &&
+            Problem(LOG_POINT_SIZE, std::to_string(pointBytes) + " bytes for " +
+                                        std::to_string(object.pointCount) + " points")) {
             return false;
         }
     }
@@ -116,8 +131,9 @@ bool Assembler::CheckSizes() {
             faceSizeOk[s] = faceBytes[s] >= needed;
             if (!faceSizeOk[s] &&
                 Problem(LOG_FACE_SIZE[s], std::to_string(faceBytes[s]) + " bytes for " +
-                                              std::to_string(object.SetCount(division, s)) + " faces of " +
-                                              std::to_string(SetCorners(s)) + " corners")) {
+                                              std::to_string(object.SetCount(division, s)) +
+                                              " faces of " + std::to_string(SetCorners(s)) +
+                                              " corners")) {
                 return false;
             }
         }
@@ -144,7 +160,8 @@ bool Assembler::Decode() {
         return false;
     }
     for (std::uint32_t s = 0; s < FACE_SET_COUNT; ++s) {
-        if (faceSizeOk[s] && !decode(faces[s], faceDecoder, object.SetData(division, s), faceBytes[s]) &&
+        if (faceSizeOk[s] &&
+            !decode(faces[s], faceDecoder, object.SetData(division, s), faceBytes[s]) &&
             Problem(LOG_FACE_MEMORY[s])) {
             return false;
         }
@@ -220,9 +237,9 @@ bool Assembler::MakeCells() {
     }
     cellsMade = true;
     idsValid = badCell < 0;
-    if (!idsValid && Problem(LOG_MISSING_POINT, "cell " + std::to_string(badCell) + " names point " +
-                                                    std::to_string(badId) + " of " +
-                                                    std::to_string(object.pointCount))) {
+    if (!idsValid && Problem(LOG_MISSING_POINT, "cell " + std::to_string(badCell) +
+                                                    " names point " + std::to_string(badId) +
+                                                    " of " + std::to_string(object.pointCount))) {
         return false;
     }
     return true;
@@ -246,8 +263,9 @@ bool Assembler::MakeGeometry() {
         ComputeCellGeometry(cell, out.vertices);
     }
     if (first >= 0 &&
-        Problem(LOG_DEGENERATE_FACE, "cell " + std::to_string(first) +
-                                         (count > 1 ? " and " + std::to_string(count - 1) + " more" : ""))) {
+        Problem(LOG_DEGENERATE_FACE,
+                "cell " + std::to_string(first) +
+                    (count > 1 ? " and " + std::to_string(count - 1) + " more" : ""))) {
         return false;
     }
     return true;
@@ -257,13 +275,13 @@ bool Assembler::MakeNeighbours() {
     if (!cellsMade || !idsValid) {
         return true;
     }
-    NeighbourSummary summary =
-        FindNeighbours(out.cells.data(), static_cast<std::uint32_t>(out.cells.size()), object.pointCount);
+    NeighbourSummary summary = FindNeighbours(
+        out.cells.data(), static_cast<std::uint32_t>(out.cells.size()), object.pointCount);
     out.largestNeighbourCount = summary.largest;
     if (summary.firstOverfull >= 0 &&
-        Problem(LOG_TOO_MANY_NEIGHBOURS, "cell " + std::to_string(summary.firstOverfull) + "; largest count " +
-                                             std::to_string(summary.largest) + ", at most " +
-                                             std::to_string(MAX_NEIGHBOURS))) {
+        Problem(LOG_TOO_MANY_NEIGHBOURS, "cell " + std::to_string(summary.firstOverfull) +
+                                             "; largest count " + std::to_string(summary.largest) +
+                                             ", at most " + std::to_string(MAX_NEIGHBOURS))) {
         return false;
     }
     return true;
@@ -274,7 +292,8 @@ bool Assembler::Run() {
         Problem(LOG_BAD_DIVISION, "division " + std::to_string(division));
         return false;
     }
-    bool carryOn = CheckSizes() && Decode() && CheckLimits() && MakeCells() && MakeGeometry() && MakeNeighbours();
+    bool carryOn = CheckSizes() && Decode() && CheckLimits() && MakeCells() && MakeGeometry() &&
+                   MakeNeighbours();
     return carryOn && problems.empty();
 }
 

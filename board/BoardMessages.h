@@ -21,9 +21,10 @@ inline constexpr const char* LOG_BUILD_BAD_INDEX = "ERROR 0009: Number of object
 inline constexpr const char* LOG_NO_POINT_DECODER = "ERROR 000A: Absent decoder for points";
 inline constexpr const char* LOG_NO_FACE_DECODER = "ERROR 000B: Absent decoder for faces";
 inline constexpr const char* LOG_POINT_SIZE = "ERROR 000C: Incorrect size of compressed points";
-inline constexpr const char* LOG_FACE_SIZE[4] = {
-    "ERROR 000D: Incorrect size of compressed faces", "ERROR 000E: Incorrect size of compressed faces",
-    "ERROR 000F: Incorrect size of compressed faces", "ERROR 0010: Incorrect size of compressed faces"};
+inline constexpr const char* LOG_FACE_SIZE[4] = {"ERROR 000D: Incorrect size of compressed faces",
+                                                 "ERROR 000E: Incorrect size of compressed faces",
+                                                 "ERROR 000F: Incorrect size of compressed faces",
+                                                 "ERROR 0010: Incorrect size of compressed faces"};
 inline constexpr const char* LOG_POINT_MEMORY = "ERROR 0011: Cannot allocate memory for points";
 inline constexpr const char* LOG_FACE_MEMORY[4] = {
     "ERROR 0012: Cannot allocate memory for faces", "ERROR 0013: Cannot allocate memory for faces",

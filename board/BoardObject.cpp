@@ -52,6 +52,7 @@ const std::vector<std::uint8_t>& BoardObject::SetData(std::uint32_t d, std::uint
 }
 
 std::uint32_t BoardObject::CellCount(std::uint32_t d) const {
-    std::uint64_t total = std::uint64_t{triangleCount[d]} + quadCount[d] + pentagonCount[d] + hexagonCount[d];
+    std::uint64_t total =
+        std::uint64_t{triangleCount[d]} + quadCount[d] + pentagonCount[d] + hexagonCount[d];
     return total > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(total);
 }

@@ -43,4 +43,6 @@ struct BoardObject {
 };
 
 // Corners of a face in set s: 3, 4, 5 or 6.
-inline constexpr std::uint32_t SetCorners(std::uint32_t set) { return set + 3; }
+inline constexpr std::uint32_t SetCorners(std::uint32_t set) {
+    return set + 3;
+}

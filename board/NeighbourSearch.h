@@ -5,7 +5,7 @@
 #include "core/Cell.h"
 
 struct NeighbourSummary {
-    std::uint32_t largest = 0;       // the longest list found, even above the limit
+    std::uint32_t largest = 0;        // the longest list found, even above the limit
     std::int64_t firstOverfull = -1;  // the first cell with more than MAX_NEIGHBOURS, or -1
 };
 

@@ -14,7 +14,7 @@ inline constexpr std::uint32_t COMMAND_BOARD_FIRST = 40019;
 // Every board object found beside the program, and the board built from one
 // of them. The set of objects is read once and fixed for the whole run.
 class ObjectLibrary {
-public:
+  public:
     // Reads objects/*.qvm below the current directory; hands the board to
     // the Game when there is one.
     ObjectLibrary();

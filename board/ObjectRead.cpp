@@ -18,7 +18,7 @@ namespace {
 // what is left of the file before anything is allocated, so a stored length
 // of 4 GB in a short file costs nothing.
 class ObjectReader {
-public:
+  public:
     explicit ObjectReader(int descriptor) : fd(descriptor) {
         struct stat info {};
         if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -74,7 +74,7 @@ public:
         return Bytes(block.data(), size);
     }
 
-private:
+  private:
     int fd;
     std::uint64_t remaining = 0;
     bool regular = false;

@@ -14,7 +14,9 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
     }
 }
 
-void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
+    out.insert(out.end(), tag.begin(), tag.end());
+}
 
 void PutBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
@@ -42,7 +44,8 @@ std::vector<std::uint8_t> NameBytes(const std::u16string& name) {
 bool StoreMesh(const BoardMesh& mesh, StoredObject& stored, std::string* error) {
     if (mesh.points.size() > MAX_VERTICES) {
         if (error != nullptr) {
-            *error = std::to_string(mesh.points.size()) + " points, at most " + std::to_string(MAX_VERTICES);
+            *error = std::to_string(mesh.points.size()) + " points, at most " +
+                     std::to_string(MAX_VERTICES);
         }
         return false;
     }
@@ -63,8 +66,8 @@ bool StoreMesh(const BoardMesh& mesh, StoredObject& stored, std::string* error) 
         for (const StoredFace& face : mesh.divisions[d]) {
             if (face.size() < 3 || face.size() > 6) {
                 if (error != nullptr) {
-                    *error = "a face of division " + std::to_string(d) + " has " + std::to_string(face.size()) +
-                             " corners; faces have 3 to 6";
+                    *error = "a face of division " + std::to_string(d) + " has " +
+                             std::to_string(face.size()) + " corners; faces have 3 to 6";
                 }
                 return false;
             }
@@ -120,7 +123,8 @@ std::vector<std::uint8_t> EncodeObject(const StoredObject& stored) {
     return out;
 }
 
-bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
+bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                    std::string* error) {
     std::string partial = path + ".part";
     std::FILE* file = std::fopen(partial.c_str(), "wb");
     if (file == nullptr) {

@@ -19,7 +19,9 @@
 
 // A build looks up texts when a Game exists; this program has none, and the
 // weak definition only stands in while the catalogue's own code is not linked.
-__attribute__((weak)) const char16_t* LanguageCatalog::Lookup(const char16_t* key) const { return key; }
+__attribute__((weak)) const char16_t* LanguageCatalog::Lookup(const char16_t* key) const {
+    return key;
+}
 
 namespace {
 
@@ -38,7 +40,9 @@ BoardMesh TorusMesh() {
                                    static_cast<float>(0.3 * std::sin(b))});
         }
     }
-    auto id = [](int i, int j) { return static_cast<std::uint16_t>((i % ACROSS) * AROUND + (j % AROUND)); };
+    auto id = [](int i, int j) {
+        return static_cast<std::uint16_t>((i % ACROSS) * AROUND + (j % AROUND));
+    };
     for (int i = 0; i < ACROSS; ++i) {
         for (int j = 0; j < AROUND; ++j) {
             mesh.divisions[0].push_back({id(i, j), id(i, j + 1), id(i + 1, j + 1), id(i + 1, j)});
@@ -142,11 +146,12 @@ BENCHMARK(BM_BuildFromFile)->Unit(benchmark::kMillisecond);
 // Keeps the real time per iteration of every run, in seconds, to print the
 // ratio of the two searches after the table.
 class RecordingReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -168,12 +173,15 @@ int main(int argc, char** argv) {
     auto pairwise = reporter.seconds.find("BM_NeighboursPairwise/iterations:1");
     auto build = reporter.seconds.find("BM_BuildFromFile");
     if (table != reporter.seconds.end() && pairwise != reporter.seconds.end()) {
-        std::printf("\nneighbour search, %d cells: vertex table %.4f s, pairwise %.3f s, pairwise / table = %.0fx\n",
-                    ACROSS * AROUND, table->second, pairwise->second, pairwise->second / table->second);
+        std::printf(
+            "\nneighbour search, %d cells: vertex table %.4f s, pairwise %.3f s, pairwise / table "
+            "= %.0fx\n",
+            ACROSS * AROUND, table->second, pairwise->second, pairwise->second / table->second);
     }
     if (build != reporter.seconds.end() && pairwise != reporter.seconds.end()) {
-        std::printf("whole build from the file: %.4f s; pairwise search alone / whole build = %.0fx\n", build->second,
-                    pairwise->second / build->second);
+        std::printf(
+            "whole build from the file: %.4f s; pairwise search alone / whole build = %.0fx\n",
+            build->second, pairwise->second / build->second);
     }
     return 0;
 }

@@ -12,7 +12,7 @@ namespace {
 // A library over the files of a temporary folder, with a Game, registry and
 // log of its own.
 class BuildScope : public ::testing::Test {
-protected:
+  protected:
     TemporaryFolder folder;
     CurrentDirectory here{folder.Path()};
     LogCapture log;
@@ -63,19 +63,35 @@ BoardMesh Fan(int triangles) {
         points.push_back({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0.1f});
     }
     for (int i = 0; i < triangles; ++i) {
-        faces.push_back({0, static_cast<std::uint16_t>(1 + i), static_cast<std::uint16_t>(1 + (i + 1) % triangles)});
+        faces.push_back({0, static_cast<std::uint16_t>(1 + i),
+                         static_cast<std::uint16_t>(1 + (i + 1) % triangles)});
     }
     return MeshOf(u"Fan", points, faces);
 }
 
 TEST_F(BoardBuildTest, EveryRefusalLogsItsLineAndChangesNothing) {
     const std::vector<RefusalCase> cases = {
-        {"point codec without decoder", [] { auto s = Stored(CubeMesh(u"P")); s.pointCodec = 5; return s; }, 0,
-         "ERROR 000A: Absent decoder for points"},
-        {"face codec without decoder", [] { auto s = Stored(CubeMesh(u"F")); s.divisions[1].codec = 7; return s; }, 1,
-         "ERROR 000B: Absent decoder for faces"},
-        {"fewer points than counted", [] { auto s = Stored(CubeMesh(u"C")); ++s.pointCount; return s; }, 0,
-         "ERROR 000C: Incorrect size of compressed points"},
+        {"point codec without decoder",
+         [] {
+             auto s = Stored(CubeMesh(u"P"));
+             s.pointCodec = 5;
+             return s;
+         },
+         0, "ERROR 000A: Absent decoder for points"},
+        {"face codec without decoder",
+         [] {
+             auto s = Stored(CubeMesh(u"F"));
+             s.divisions[1].codec = 7;
+             return s;
+         },
+         1, "ERROR 000B: Absent decoder for faces"},
+        {"fewer points than counted",
+         [] {
+             auto s = Stored(CubeMesh(u"C"));
+             ++s.pointCount;
+             return s;
+         },
+         0, "ERROR 000C: Incorrect size of compressed points"},
         {"stored length beyond its block",
          [] {
              auto s = Stored(CubeMesh(u"L"));
@@ -84,12 +100,16 @@ TEST_F(BoardBuildTest, EveryRefusalLogsItsLineAndChangesNothing) {
              return s;
          },
          0, "ERROR 000C: Incorrect size of compressed points"},
-        {"short triangle block", [] { return WithExtraFace(0); }, 1, "ERROR 000D: Incorrect size of compressed faces"},
+        {"short triangle block", [] { return WithExtraFace(0); }, 1,
+         "ERROR 000D: Incorrect size of compressed faces"},
         {"short quadrilateral block", [] { return WithExtraFace(1); }, 1,
          "ERROR 000E: Incorrect size of compressed faces"},
-        {"short pentagon block", [] { return WithExtraFace(2); }, 1, "ERROR 000F: Incorrect size of compressed faces"},
-        {"short hexagon block", [] { return WithExtraFace(3); }, 1, "ERROR 0010: Incorrect size of compressed faces"},
-        {"name of 32 characters", [] { return Stored(CubeMesh(u"A name of exactly thirty-two ch.")); }, 0,
+        {"short pentagon block", [] { return WithExtraFace(2); }, 1,
+         "ERROR 000F: Incorrect size of compressed faces"},
+        {"short hexagon block", [] { return WithExtraFace(3); }, 1,
+         "ERROR 0010: Incorrect size of compressed faces"},
+        {"name of 32 characters",
+         [] { return Stored(CubeMesh(u"A name of exactly thirty-two ch.")); }, 0,
          "ERROR 0023: Object name is too long"},
         {"65,537 points",
          [] {
@@ -143,7 +163,8 @@ TEST_F(BoardBuildTest, EveryRefusalLogsItsLineAndChangesNothing) {
              return Stored(mesh);
          },
          0, "ERROR 0027: Degenerate face"},
-        {"sixteen neighbours", [] { return Stored(Fan(17)); }, 0, "ERROR 0028: Too many neighbours for a face"},
+        {"sixteen neighbours", [] { return Stored(Fan(17)); }, 0,
+         "ERROR 0028: Too many neighbours for a face"},
     };
     Add(CubeMesh(u"Cube"));
     ASSERT_EQ(library.Build(0, 1), 1u);
@@ -182,10 +203,11 @@ TEST_F(BoardBuildTest, LibraryIndexAndDivisionAreChecked) {
     EXPECT_EQ(library.Build(-1, 0), 0u);
     EXPECT_EQ(library.Build(0, 4), 0u);
     EXPECT_EQ(library.Build(0, 0xFFFFFFFFu), 0u);
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{
-                                "ERROR 0008: Object list empty", "ERROR 0009: Number of object is very large",
-                                "ERROR 0009: Number of object is very large", "ERROR 0022: Incorrect number of division",
-                                "ERROR 0022: Incorrect number of division"}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"ERROR 0008: Object list empty",
+                                                      "ERROR 0009: Number of object is very large",
+                                                      "ERROR 0009: Number of object is very large",
+                                                      "ERROR 0022: Incorrect number of division",
+                                                      "ERROR 0022: Incorrect number of division"}));
     EXPECT_FALSE(library.board.IsReady());
     EXPECT_TRUE(scope.host.calls.empty());
 }
@@ -211,7 +233,8 @@ TEST_F(BoardBuildTest, CubeCellsHaveTheirEdgeNeighboursCentresAndScale) {
     ASSERT_EQ(library.Build(0, 0), 1u);
     const Board& board = library.board;
     ExpectSameCells(board, CubeBoard());
-    const double centres[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    const double centres[6][3] = {{0, 0, -1}, {0, 0, 1},  {0, -1, 0},
+                                  {0, 1, 0},  {-1, 0, 0}, {1, 0, 0}};
     for (std::uint32_t i = 0; i < 6; ++i) {
         const Cell& cell = board.cells[i];
         EXPECT_EQ(cell.neighbourCount, 4);
@@ -246,18 +269,21 @@ TEST_F(BoardBuildTest, SymbolScaleFollowsTheNearestEdge) {
 
 TEST_F(BoardBuildTest, NormalComesFromTheFirstThreeCorners) {
     // A skewed, non-planar quadrilateral: only corners 0, 1 and 2 count.
-    Add(MeshOf(u"Skew", {{0.3f, 0.1f, 0.2f}, {1.7f, 0.4f, -0.5f}, {0.9f, 2.2f, 0.8f}, {-0.4f, 1.1f, 3.0f}},
+    Add(MeshOf(u"Skew",
+               {{0.3f, 0.1f, 0.2f}, {1.7f, 0.4f, -0.5f}, {0.9f, 2.2f, 0.8f}, {-0.4f, 1.1f, 3.0f}},
                {{0, 1, 2, 3}}));
     ASSERT_EQ(library.Build(0, 0), 1u);
     const auto& v = library.board.vertices;
     VertexPosition u{v[1][0] - v[0][0], v[1][1] - v[0][1], v[1][2] - v[0][2]};
     VertexPosition w{v[2][0] - v[0][0], v[2][1] - v[0][1], v[2][2] - v[0][2]};
-    VertexPosition n{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    VertexPosition n{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                     u[0] * w[1] - u[1] * w[0]};
     double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     const Cell& cell = library.board.cells[0];
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_NEAR(cell.normal[axis], n[axis] / length, 1e-12);
-        EXPECT_NEAR(cell.centre[axis], (v[0][axis] + v[1][axis] + v[2][axis] + v[3][axis]) / 4, 1e-12);
+        EXPECT_NEAR(cell.centre[axis], (v[0][axis] + v[1][axis] + v[2][axis] + v[3][axis]) / 4,
+                    1e-12);
     }
 }
 
@@ -268,15 +294,18 @@ TEST_F(BoardBuildTest, CellsComeInSetOrderAndKeepTheirCorners) {
     mesh.divisions[1] = {{0, 1, 2, 3, 4, 5}, {1, 2, 8}, {4, 5, 6, 7}, {0, 1, 2, 3, 8}, {2, 3, 8}};
     Add(mesh);
     ASSERT_EQ(library.Build(0, 1), 1u);
-    const std::vector<StoredFace> expected = {{1, 2, 8}, {2, 3, 8}, {4, 5, 6, 7}, {0, 1, 2, 3, 8}, {0, 1, 2, 3, 4, 5}};
+    const std::vector<StoredFace> expected = {
+        {1, 2, 8}, {2, 3, 8}, {4, 5, 6, 7}, {0, 1, 2, 3, 8}, {0, 1, 2, 3, 4, 5}};
     ASSERT_EQ(library.board.cellCount, expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Cell& cell = library.board.cells[i];
-        EXPECT_EQ(StoredFace(cell.corners, cell.corners + cell.vertexCount), expected[i]) << "cell " << i;
+        EXPECT_EQ(StoredFace(cell.corners, cell.corners + cell.vertexCount), expected[i])
+            << "cell " << i;
     }
     // Cell 2 shares no corner with the triangles; all others touch each other.
-    EXPECT_EQ(std::vector<std::uint16_t>(library.board.cells[0].neighbours,
-                                         library.board.cells[0].neighbours + library.board.cells[0].neighbourCount),
+    EXPECT_EQ(std::vector<std::uint16_t>(
+                  library.board.cells[0].neighbours,
+                  library.board.cells[0].neighbours + library.board.cells[0].neighbourCount),
               (std::vector<std::uint16_t>{1, 3, 4}));
     EXPECT_EQ(library.board.cells[2].neighbourCount, 1);
     EXPECT_EQ(library.board.cells[2].neighbours[0], 4);
@@ -308,7 +337,8 @@ TEST_F(BoardBuildTest, BuildRecordsTheChoiceAndLoadsItsBestTimes) {
     scope.game->level = 2;
     scope.registry->WriteString(u"name l%i d%i n%.2i o%s", u"Ada", 2u, 1u, 0u, u"Dice");
     scope.registry->WriteDword(u"time l%i d%i n%.2i o%s", 42u, 2u, 1u, 0u, u"Dice");
-    scope.registry->WriteDword(u"time l%i d%i n%.2i o%s", 7u, 2u, 0u, 0u, u"Dice");  // another division
+    scope.registry->WriteDword(u"time l%i d%i n%.2i o%s", 7u, 2u, 0u, 0u,
+                               u"Dice");  // another division
 
     library.board.animation = ANIM_EXPLODING;
     ASSERT_EQ(library.Build(1, 1), 1u);

@@ -13,7 +13,9 @@ LogCapture::LogCapture() : saved(theLog) {
     theLog = log.get();
 }
 
-LogCapture::~LogCapture() { theLog = saved; }
+LogCapture::~LogCapture() {
+    theLog = saved;
+}
 
 std::vector<std::string> LogCapture::Errors() const {
     std::vector<std::string> lines;
@@ -59,7 +61,8 @@ std::uint32_t GameScope::StoredDivision() const {
     return value;
 }
 
-CurrentDirectory::CurrentDirectory(const std::filesystem::path& folder) : saved(std::filesystem::current_path()) {
+CurrentDirectory::CurrentDirectory(const std::filesystem::path& folder)
+    : saved(std::filesystem::current_path()) {
     std::filesystem::current_path(folder);
 }
 
@@ -97,7 +100,8 @@ BoardMesh MeshOf(const std::u16string& name, const std::vector<std::array<float,
 BoardMesh MeshOfBoard(const std::u16string& name, const Board& board) {
     std::vector<std::array<float, 3>> points;
     for (const auto& v : board.vertices) {
-        points.push_back({static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
+        points.push_back(
+            {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
     }
     std::vector<StoredFace> faces;
     for (const Cell& cell : board.cells) {
@@ -117,12 +121,17 @@ std::vector<std::uint8_t> EncodeMesh(const BoardMesh& mesh) {
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
-void WriteMesh(const std::string& path, const BoardMesh& mesh) { WriteBytes(path, EncodeMesh(mesh)); }
+void WriteMesh(const std::string& path, const BoardMesh& mesh) {
+    WriteBytes(path, EncodeMesh(mesh));
+}
 
 // The Game's constructor looks up texts; these tests run without a catalogue
 // (theCatalog stays null), and the weak definition only stands in while the
 // catalogue's own code is not linked into this test.
-__attribute__((weak)) const char16_t* LanguageCatalog::Lookup(const char16_t* key) const { return key; }
+__attribute__((weak)) const char16_t* LanguageCatalog::Lookup(const char16_t* key) const {
+    return key;
+}

@@ -13,7 +13,7 @@
 
 // A log on a temporary file in place of theLog, restored afterwards.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -22,7 +22,7 @@ public:
     // The numbered lines written so far, without their time stamps.
     std::vector<std::string> Errors() const;
 
-private:
+  private:
     TemporaryFolder folder;
     std::unique_ptr<utlLog> log;
     utlLog* saved;
@@ -31,7 +31,7 @@ private:
 // A Game with a recording host and a registry on a temporary file in place
 // of theGame and theRegistry, restored afterwards.
 class GameScope {
-public:
+  public:
     GameScope();
     ~GameScope();
     GameScope(const GameScope&) = delete;
@@ -44,7 +44,7 @@ public:
     std::unique_ptr<utlRegistry> registry;
     std::unique_ptr<Game> game;
 
-private:
+  private:
     TemporaryFolder folder;
     utlRegistry* savedRegistry;
     Game* savedGame;
@@ -52,19 +52,20 @@ private:
 
 // Makes a folder the current directory for the scope.
 class CurrentDirectory {
-public:
+  public:
     explicit CurrentDirectory(const std::filesystem::path& folder);
     ~CurrentDirectory();
     CurrentDirectory(const CurrentDirectory&) = delete;
     CurrentDirectory& operator=(const CurrentDirectory&) = delete;
 
-private:
+  private:
     std::filesystem::path saved;
 };
 
 // A cube around the origin with faces seen clockwise from outside; the given
 // divisions hold its six quadrilaterals, the others no faces.
-BoardMesh CubeMesh(const std::u16string& name, float side = 2.0f, std::vector<int> divisions = {0, 1, 2, 3});
+BoardMesh CubeMesh(const std::u16string& name, float side = 2.0f,
+                   std::vector<int> divisions = {0, 1, 2, 3});
 // A board straight from positions and faces, all four divisions alike.
 BoardMesh MeshOf(const std::u16string& name, const std::vector<std::array<float, 3>>& points,
                  const std::vector<StoredFace>& faces);

@@ -34,12 +34,28 @@ TEST(MeshCheck, FindsOpenTangledAndMisturnedSurfaces) {
     const std::vector<SurfaceCase> cases = {
         {"closed cube", [](Mesh&) {}, ""},
         {"missing face", [](Mesh& m) { m.faces.pop_back(); }, "not closed"},
-        {"one face turned", [](Mesh& m) { ReverseFaces(m.faces); std::reverse(m.faces[0].begin(), m.faces[0].end()); },
+        {"one face turned",
+         [](Mesh& m) {
+             ReverseFaces(m.faces);
+             std::reverse(m.faces[0].begin(), m.faces[0].end());
+         },
          "not consistently oriented"},
-        {"face added on an edge", [](Mesh& m) { m.faces.push_back({0, 1, 6}); m.faces.push_back({1, 0, 6}); },
+        {"face added on an edge",
+         [](Mesh& m) {
+             m.faces.push_back({0, 1, 6});
+             m.faces.push_back({1, 0, 6});
+         },
          "more than two faces"},
-        {"repeated corner", [](Mesh& m) { m.faces[0] = {0, 1, 1, 3}; }, "repeats point 1"},
-        {"two-corner face", [](Mesh& m) { m.faces[0] = {0, 1}; }, "fewer than 3"},
+        {"repeated corner",
+         [](Mesh& m) {
+             m.faces[0] = {0, 1, 1, 3};
+         },
+         "repeats point 1"},
+        {"two-corner face",
+         [](Mesh& m) {
+             m.faces[0] = {0, 1};
+         },
+         "fewer than 3"},
         {"no faces", [](Mesh& m) { m.faces.clear(); }, "no faces"},
     };
     for (const SurfaceCase& c : cases) {
@@ -80,7 +96,9 @@ void ExpectRefinement(const Solid& solid) {
             std::vector<Point> allowed;
             for (std::size_t k = 0; k < parent.size(); ++k) {
                 allowed.push_back(solid.points[parent[k]]);
-                allowed.push_back(Mul(Add(solid.points[parent[k]], solid.points[parent[(k + 1) % parent.size()]]), 0.5));
+                allowed.push_back(
+                    Mul(Add(solid.points[parent[k]], solid.points[parent[(k + 1) % parent.size()]]),
+                        0.5));
             }
             allowed.push_back(Centroid(solid.points, parent));
             std::size_t count = parent.size() == 3 ? 4 : parent.size();
@@ -123,7 +141,7 @@ TEST(ShippedSolids, AreClosedInwardRefinements) {
 }
 
 class ImportScope : public ::testing::Test {
-protected:
+  protected:
     TemporaryFolder folder;
     CurrentDirectory here{folder.Path()};  // no objects folder: an empty library
 
@@ -167,15 +185,18 @@ TEST_F(ImportTest, ClosedMeshesBecomeInwardBoards) {
         {"cube.obj", CubeObj(), {6, 24, 96, 384}},
         // Negative indices count back from the last point; the spare first
         // point is dropped.
-        {"relative.obj", "v 9 9 9\nv 1 1 1\nv 1 -1 -1\nv -1 1 -1\nv -1 -1 1\n"
-                         "f -4 -3 -2\nf -4 -1 -3\nf -3 -1 -2\nf -4 -2 -1\n",
+        {"relative.obj",
+         "v 9 9 9\nv 1 1 1\nv 1 -1 -1\nv -1 1 -1\nv -1 -1 1\n"
+         "f -4 -3 -2\nf -4 -1 -3\nf -3 -1 -2\nf -4 -2 -1\n",
          {4, 16, 64, 256}},
         // Already clockwise seen from outside, with a comment and a spare point.
-        {"tetra.off", "OFF\n# tetrahedron\n5 4 6\n1 1 1\n1 -1 -1\n-1 1 -1\n-1 -1 1\n5 5 5\n"
-                      "3 0 2 1\n3 0 1 3\n3 1 2 3\n3 0 3 2\n",
+        {"tetra.off",
+         "OFF\n# tetrahedron\n5 4 6\n1 1 1\n1 -1 -1\n-1 1 -1\n-1 -1 1\n5 5 5\n"
+         "3 0 2 1\n3 0 1 3\n3 1 2 3\n3 0 3 2\n",
          {4, 16, 64, 256}},
-        {"cube.mesh", "OFF 8 6 0\n-1 -1 -1\n1 -1 -1\n1 1 -1\n-1 1 -1\n-1 -1 1\n1 -1 1\n1 1 1\n-1 1 1\n"
-                      "4 0 1 2 3\n4 4 7 6 5\n4 0 4 5 1\n4 3 2 6 7\n4 0 3 7 4\n4 1 5 6 2\n",
+        {"cube.mesh",
+         "OFF 8 6 0\n-1 -1 -1\n1 -1 -1\n1 1 -1\n-1 1 -1\n-1 -1 1\n1 -1 1\n1 1 1\n-1 1 1\n"
+         "4 0 1 2 3\n4 4 7 6 5\n4 0 4 5 1\n4 3 2 6 7\n4 0 3 7 4\n4 1 5 6 2\n",
          {6, 24, 96, 384}},
     };
     for (const GoodCase& c : cases) {
@@ -197,9 +218,12 @@ TEST_F(ImportTest, ClosedMeshesBecomeInwardBoards) {
             for (const Cell& cell : library.board.cells) {
                 // Convex and fitted around the origin: inward means toward it.
                 ASSERT_LT(cell.normal[0] * cell.centre[0] + cell.normal[1] * cell.centre[1] +
-                              cell.normal[2] * cell.centre[2], 0.0);
-                ASSERT_LE(std::sqrt(cell.centre[0] * cell.centre[0] + cell.centre[1] * cell.centre[1] +
-                                    cell.centre[2] * cell.centre[2]), 1.0 + 1e-6);
+                              cell.normal[2] * cell.centre[2],
+                          0.0);
+                ASSERT_LE(
+                    std::sqrt(cell.centre[0] * cell.centre[0] + cell.centre[1] * cell.centre[1] +
+                              cell.centre[2] * cell.centre[2]),
+                    1.0 + 1e-6);
             }
         }
     }
@@ -209,7 +233,8 @@ std::string Bipyramid(int sides) {
     std::ostringstream out;
     out << "v 0 0 1\nv 0 0 -1\n";
     for (int i = 0; i < sides; ++i) {
-        out << "v " << std::cos(2 * M_PI * i / sides) << " " << std::sin(2 * M_PI * i / sides) << " 0\n";
+        out << "v " << std::cos(2 * M_PI * i / sides) << " " << std::sin(2 * M_PI * i / sides)
+            << " 0\n";
     }
     for (int i = 0; i < sides; ++i) {
         int a = 3 + i;
@@ -225,14 +250,15 @@ std::string GridTorus(int across, int around) {
         for (int j = 0; j < around; ++j) {
             double a = 2 * M_PI * i / across;
             double b = 2 * M_PI * j / around;
-            out << "v " << (2 + std::cos(b)) * std::cos(a) << " " << (2 + std::cos(b)) * std::sin(a) << " "
-                << std::sin(b) << "\n";
+            out << "v " << (2 + std::cos(b)) * std::cos(a) << " " << (2 + std::cos(b)) * std::sin(a)
+                << " " << std::sin(b) << "\n";
         }
     }
     auto id = [&](int i, int j) { return (i % across) * around + (j % around) + 1; };
     for (int i = 0; i < across; ++i) {
         for (int j = 0; j < around; ++j) {
-            out << "f " << id(i, j) << " " << id(i + 1, j) << " " << id(i + 1, j + 1) << " " << id(i, j + 1) << "\n";
+            out << "f " << id(i, j) << " " << id(i + 1, j) << " " << id(i + 1, j + 1) << " "
+                << id(i, j + 1) << "\n";
         }
     }
     return out.str();
@@ -255,19 +281,22 @@ TEST_F(ImportTest, RefusesWithAReason) {
         {"open box", "open.obj", open, "Box", "not closed"},
         {"one face turned", "turned.obj", turned, "Box", "not consistently oriented"},
         {"heptagonal prism", "prism.off",
-         "OFF\n14 9 0\n" + [] {
-             std::ostringstream out;
-             for (int z = 0; z < 2; ++z) {
-                 for (int i = 0; i < 7; ++i) {
-                     out << std::cos(2 * M_PI * i / 7) << " " << std::sin(2 * M_PI * i / 7) << " " << z << "\n";
+         "OFF\n14 9 0\n" +
+             [] {
+                 std::ostringstream out;
+                 for (int z = 0; z < 2; ++z) {
+                     for (int i = 0; i < 7; ++i) {
+                         out << std::cos(2 * M_PI * i / 7) << " " << std::sin(2 * M_PI * i / 7)
+                             << " " << z << "\n";
+                     }
                  }
-             }
-             out << "7 0 1 2 3 4 5 6\n7 13 12 11 10 9 8 7\n";
-             for (int i = 0; i < 7; ++i) {
-                 out << "4 " << i << " " << 7 + i << " " << 7 + (i + 1) % 7 << " " << (i + 1) % 7 << "\n";
-             }
-             return out.str();
-         }(),
+                 out << "7 0 1 2 3 4 5 6\n7 13 12 11 10 9 8 7\n";
+                 for (int i = 0; i < 7; ++i) {
+                     out << "4 " << i << " " << 7 + i << " " << 7 + (i + 1) % 7 << " "
+                         << (i + 1) % 7 << "\n";
+                 }
+                 return out.str();
+             }(),
          "Prism", "has 7 corners"},
         {"undefined vertex", "bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n", "Bad", "not defined"},
         {"broken number", "bad.obj", "v 0 zero 0\n", "Bad", "three finite coordinates"},
@@ -275,14 +304,16 @@ TEST_F(ImportTest, RefusesWithAReason) {
         {"empty file", "empty.obj", "", "Empty", "no faces"},
         {"too many cells", "big.obj", GridTorus(64, 72), "Big", "at most 65535"},
         {"crowded apex", "spiky.obj", Bipyramid(10), "Spiky",
-         "subdivision 2: ERROR 0028: Too many neighbours for a face (cell 0; largest count 16, at most 15)"},
+         "subdivision 2: ERROR 0028: Too many neighbours for a face (cell 0; largest count 16, at "
+         "most 15)"},
         {"long name", "cube.obj", cube, "A name far too long for the Board menu", "at most 31"},
         {"no name", "cube.obj", cube, "", "needs a name"},
         {"missing file", "absent.obj", "", "Absent", "cannot open"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string path = std::string(c.what) == "missing file" ? folder.File(c.file) : Write(c.file, c.text);
+        std::string path =
+            std::string(c.what) == "missing file" ? folder.File(c.file) : Write(c.file, c.text);
         std::string out = folder.File("refused.qvm");
         Solid solid;
         std::string error;
@@ -307,7 +338,8 @@ struct ToolRun {
 
 ToolRun RunTool(const TemporaryFolder& folder, const std::string& arguments) {
     std::string capture = folder.File("tool-output.txt");
-    std::string command = std::string("'") + QUARVEL_BOARD_TOOL + "' " + arguments + " >'" + capture + "' 2>&1";
+    std::string command =
+        std::string("'") + QUARVEL_BOARD_TOOL + "' " + arguments + " >'" + capture + "' 2>&1";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(capture)};
 }
@@ -334,15 +366,23 @@ TEST_F(ImportTest, ToolCommandsAnswerWithTheirExitCodes) {
         {"make cube", 2, {"-o FILE"}},
         {"make sphere -o '" + folder.File("x.qvm") + "'", 1, {"no shipped board"}},
         {"make 'Soccer Ball' -o '" + folder.File("ball.qvm") + "'", 0, {}},
-        {"info '" + folder.File("ball.qvm") + "'", 0,
+        {"info '" + folder.File("ball.qvm") + "'",
+         0,
          {"Name: Soccer Ball", "1            0          0               12         20        6",
           "builds every subdivision"}},
-        {"info '" + good + "'", 0, {"Name: Cube", "1            0          6               0          0         4"}},
-        {"info '" + bad + "'", 1,
+        {"info '" + good + "'",
+         0,
+         {"Name: Cube", "1            0          6               0          0         4"}},
+        {"info '" + bad + "'",
+         1,
          {"subdivision 1: ERROR 0023: Object name is too long (35 characters, at most 31)",
           "subdivision 4: ERROR 0023: Object name is too long"}},
-        {"info '" + broken + "'", 1, {"cannot be loaded: the header length is not 4", "ERROR 0006: Cannot load object"}},
-        {"import '" + folder.File("none.obj") + "' -o '" + folder.File("y.qvm") + "' --name Y", 1, {"cannot open"}},
+        {"info '" + broken + "'",
+         1,
+         {"cannot be loaded: the header length is not 4", "ERROR 0006: Cannot load object"}},
+        {"import '" + folder.File("none.obj") + "' -o '" + folder.File("y.qvm") + "' --name Y",
+         1,
+         {"cannot open"}},
         {"import x.obj -o y.qvm", 2, {"--name NAME"}},
     };
     for (const RunCase& c : cases) {

@@ -30,7 +30,8 @@ std::vector<std::vector<std::uint16_t>> PairwiseNeighbours(const std::vector<Cel
 
 void ExpectSameAsPairwise(std::vector<Cell> cells, std::uint32_t vertexCount) {
     auto expected = PairwiseNeighbours(cells);
-    NeighbourSummary summary = FindNeighbours(cells.data(), static_cast<std::uint32_t>(cells.size()), vertexCount);
+    NeighbourSummary summary =
+        FindNeighbours(cells.data(), static_cast<std::uint32_t>(cells.size()), vertexCount);
     std::uint32_t largest = 0;
     std::int64_t firstOverfull = -1;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -41,14 +42,17 @@ void ExpectSameAsPairwise(std::vector<Cell> cells, std::uint32_t vertexCount) {
         }
         std::size_t kept = std::min<std::size_t>(list.size(), MAX_NEIGHBOURS);
         ASSERT_EQ(cells[i].neighbourCount, kept) << "cell " << i;
-        ASSERT_TRUE(std::equal(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(kept), cells[i].neighbours))
+        ASSERT_TRUE(std::equal(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(kept),
+                               cells[i].neighbours))
             << "cell " << i;
     }
     EXPECT_EQ(summary.largest, largest);
     EXPECT_EQ(summary.firstOverfull, firstOverfull);
 }
 
-std::uint32_t VertexCount(const Board& board) { return static_cast<std::uint32_t>(board.vertices.size()); }
+std::uint32_t VertexCount(const Board& board) {
+    return static_cast<std::uint32_t>(board.vertices.size());
+}
 
 TEST(NeighbourSearch, MatchesThePairwiseSearchOnMadeBoards) {
     const std::vector<std::pair<const char*, Board>> boards = {
@@ -67,7 +71,8 @@ TEST(NeighbourSearch, MatchesThePairwiseSearchOnMadeBoards) {
         FindNeighbours(cells.data(), static_cast<std::uint32_t>(cells.size()), VertexCount(board));
         for (std::size_t i = 0; i < cells.size(); ++i) {
             ASSERT_EQ(cells[i].neighbourCount, board.cells[i].neighbourCount);
-            EXPECT_TRUE(std::equal(cells[i].neighbours, cells[i].neighbours + cells[i].neighbourCount,
+            EXPECT_TRUE(std::equal(cells[i].neighbours,
+                                   cells[i].neighbours + cells[i].neighbourCount,
                                    board.cells[i].neighbours));
         }
     }

@@ -21,7 +21,9 @@ std::vector<std::string> ListingOrder(const std::filesystem::path& folder) {
     return names;
 }
 
-std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Wide(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 std::vector<std::u16string> Names(const ObjectLibrary& library) {
     std::vector<std::u16string> names;
@@ -32,7 +34,7 @@ std::vector<std::u16string> Names(const ObjectLibrary& library) {
 }
 
 class LibraryScope : public ::testing::Test {
-protected:
+  protected:
     TemporaryFolder folder;
     CurrentDirectory here{folder.Path()};
     LogCapture log;
@@ -50,8 +52,8 @@ protected:
 using ObjectLibraryTest = LibraryScope;
 
 TEST_F(ObjectLibraryTest, ObjectsKeepTheDirectoryOrder) {
-    for (const char* file : {"mango.qvm", "apple.qvm", "zebra.qvm", "kiwi.qvm", "banana.QVM", "fig.qvm",
-                             "cherry.qvm", "date.qvm"}) {
+    for (const char* file : {"mango.qvm", "apple.qvm", "zebra.qvm", "kiwi.qvm", "banana.QVM",
+                             "fig.qvm", "cherry.qvm", "date.qvm"}) {
         AddFile(file);
     }
     WriteWholeFile((folder.Path() / "objects" / "notes.txt").string(), "not an object");
@@ -62,8 +64,10 @@ TEST_F(ObjectLibraryTest, ObjectsKeepTheDirectoryOrder) {
     std::vector<std::u16string> expected;
     for (const std::string& name : ListingOrder(folder.Path())) {
         std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (lower.size() > 4 && lower.ends_with(".qvm") && name != "broken.qvm" && name != "sub.qvm") {
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (lower.size() > 4 && lower.ends_with(".qvm") && name != "broken.qvm" &&
+            name != "sub.qvm") {
             expected.push_back(Wide(name.substr(0, name.find('.'))));
         }
     }
@@ -105,7 +109,9 @@ TEST_F(ObjectLibraryTest, SixtyFifthObjectIsLeftOutWithALine) {
     EXPECT_EQ(library.objectCount, 64u);
     EXPECT_EQ(Names(library), expected);
     std::vector<std::string> errors = log.Errors();
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), "ERROR 0021: Too many objects, file left out"), leftOut);
+    EXPECT_EQ(
+        std::count(errors.begin(), errors.end(), "ERROR 0021: Too many objects, file left out"),
+        leftOut);
     EXPECT_EQ(std::count(errors.begin(), errors.end(), "ERROR 0006: Cannot load object"), broken);
     EXPECT_EQ(errors.size(), 3u);
     EXPECT_EQ(library.Build(63, 0), 1u);
@@ -136,9 +142,9 @@ TEST_F(ObjectLibraryTest, BuildByNameFindsTheFirstExactMatch) {
     };
     // Names are matched whole and case by case; anything else builds object 0.
     const NameCase cases[] = {
-        {u"two", 1, two, 1}, {u"one", 3, one, 3}, {u"One", 0, 0, 0},   {u"tw", 0, 0, 0},
-        {u"two ", 0, 0, 0},  {u"", 0, 0, 0},      {nullptr, 1, 0, 1},  {u"two", 7, two, 2},
-        {u"one", 0xFFFFFFFFu, one, 2},
+        {u"two", 1, two, 1}, {u"one", 3, one, 3}, {u"One", 0, 0, 0},
+        {u"tw", 0, 0, 0},    {u"two ", 0, 0, 0},  {u"", 0, 0, 0},
+        {nullptr, 1, 0, 1},  {u"two", 7, two, 2}, {u"one", 0xFFFFFFFFu, one, 2},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
@@ -146,7 +152,8 @@ TEST_F(ObjectLibraryTest, BuildByNameFindsTheFirstExactMatch) {
         EXPECT_EQ(library.current, c.expected);
         EXPECT_EQ(scope.game->division, c.built);
         EXPECT_EQ(scope.StoredDivision(), c.built);
-        EXPECT_EQ(std::u16string(scope.game->boardName), library.objects[static_cast<std::size_t>(c.expected)]->name);
+        EXPECT_EQ(std::u16string(scope.game->boardName),
+                  library.objects[static_cast<std::size_t>(c.expected)]->name);
     }
     // The later duplicate is never chosen: its cube is twice as large.
     ASSERT_EQ(library.BuildByName(u"two", 0), 1u);

@@ -49,14 +49,15 @@ struct ReadCase {
 };
 
 class ReaderScope : public ::testing::Test {
-protected:
+  protected:
     // An empty library: the current directory holds no objects folder.
     TemporaryFolder folder;
     CurrentDirectory here{folder.Path()};
     LogCapture log;
     ObjectLibrary library;
 
-    std::string Write(const std::vector<std::uint8_t>& bytes, const std::string& name = "object.qvm") {
+    std::string Write(const std::vector<std::uint8_t>& bytes,
+                      const std::string& name = "object.qvm") {
         std::string path = folder.File(name);
         WriteBytes(path, bytes);
         return path;
@@ -82,21 +83,26 @@ TEST_F(ObjectReadTest, EveryBrokenFieldIsRefusedWithOneLine) {
         {"point codec far out", [](StoredObject& s) { s.pointCodec = 0xFFFFFFFFu; }, nullptr},
         {"point count 0", [](StoredObject& s) { s.pointCount = 0; }, nullptr},
         {"point size 0", [](StoredObject& s) { s.pointBlock.clear(); }, nullptr},
-        {"point size beyond the file",
-         nullptr, [](auto& b) { PutWordAt(b, TagOffset(b, "VRTX", 0) + 16, 0x7FFFFFFFu); }},
-        {"division tag of division 0", nullptr, [](auto& b) { b[TagOffset(b, "FACE", 0) + 3] = 'S'; }},
+        {"point size beyond the file", nullptr,
+         [](auto& b) { PutWordAt(b, TagOffset(b, "VRTX", 0) + 16, 0x7FFFFFFFu); }},
+        {"division tag of division 0", nullptr,
+         [](auto& b) { b[TagOffset(b, "FACE", 0) + 3] = 'S'; }},
         {"division tag of division 3", nullptr, [](auto& b) { b[TagOffset(b, "FACE", 3)] = 'f'; }},
-        {"face codec 256 in division 1", [](StoredObject& s) { s.divisions[1].codec = 256; }, nullptr},
+        {"face codec 256 in division 1", [](StoredObject& s) { s.divisions[1].codec = 256; },
+         nullptr},
         {"triangle tag", nullptr, [](auto& b) { b[TagOffset(b, "TRIA", 0)] = 'X'; }},
         {"quadrilateral tag", nullptr, [](auto& b) { b[TagOffset(b, "QUAD", 1)] = 'X'; }},
         {"pentagon tag", nullptr, [](auto& b) { b[TagOffset(b, "PENT", 2) + 1] = 'X'; }},
-        {"hexagon tag of division 3", nullptr, [](auto& b) { b[TagOffset(b, "HEXA", 3) + 3] = 'X'; }},
-        {"count 0 with a block", [](StoredObject& s) { s.divisions[0].sets[1].count = 0; }, nullptr},
-        {"count without a block", [](StoredObject& s) { s.divisions[2].sets[1].block.clear(); }, nullptr},
-        {"empty set given a size",
-         nullptr, [](auto& b) { PutWordAt(b, TagOffset(b, "PENT", 0) + 8, 4); }},
-        {"face block beyond the file",
-         nullptr, [](auto& b) { PutWordAt(b, TagOffset(b, "HEXA", 3) + 8, 1000); }},
+        {"hexagon tag of division 3", nullptr,
+         [](auto& b) { b[TagOffset(b, "HEXA", 3) + 3] = 'X'; }},
+        {"count 0 with a block", [](StoredObject& s) { s.divisions[0].sets[1].count = 0; },
+         nullptr},
+        {"count without a block", [](StoredObject& s) { s.divisions[2].sets[1].block.clear(); },
+         nullptr},
+        {"empty set given a size", nullptr,
+         [](auto& b) { PutWordAt(b, TagOffset(b, "PENT", 0) + 8, 4); }},
+        {"face block beyond the file", nullptr,
+         [](auto& b) { PutWordAt(b, TagOffset(b, "HEXA", 3) + 8, 1000); }},
     };
     std::uint32_t expectedLines = 0;
     for (const ReadCase& c : cases) {
@@ -124,8 +130,10 @@ TEST_F(ObjectReadTest, EveryBrokenFieldIsRefusedWithOneLine) {
 TEST_F(ObjectReadTest, EveryShortenedFileIsRefused) {
     std::vector<std::uint8_t> bytes = EncodeObject(MixedStored());
     for (std::size_t length = 0; length < bytes.size(); ++length) {
-        std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
-        ASSERT_EQ(library.ReadObject(Write(cut).c_str()), 0) << "cut at " << length << " of " << bytes.size();
+        std::vector<std::uint8_t> cut(bytes.begin(),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        ASSERT_EQ(library.ReadObject(Write(cut).c_str()), 0)
+            << "cut at " << length << " of " << bytes.size();
     }
     EXPECT_EQ(log.Errors().size(), bytes.size());
     EXPECT_EQ(library.objectCount, 0u);

@@ -12,7 +12,7 @@ namespace {
 // The boards the build laid beside the program, read and built the way the
 // program does: from the folder above objects/ as the current directory.
 class ShippedBoardsTest : public ::testing::Test {
-protected:
+  protected:
     CurrentDirectory here{std::filesystem::path(QUARVEL_TEST_OBJECTS_DIR).parent_path()};
     LogCapture log;
     GameScope scope;
@@ -45,8 +45,8 @@ TEST_F(ShippedBoardsTest, EveryDivisionOfEveryBoardBuilds) {
         const BoardObject& object = *library.objects[i];
         std::uint32_t previousCells = 0;
         for (std::uint32_t d = 0; d < 4; ++d) {
-            SCOPED_TRACE(::testing::Message() << std::string(object.name.begin(), object.name.end()) << " division "
-                                              << d);
+            SCOPED_TRACE(::testing::Message() << std::string(object.name.begin(), object.name.end())
+                                              << " division " << d);
             ASSERT_EQ(library.Build(static_cast<std::int32_t>(i), d), 1u) << log.Errors().back();
             const Board& board = library.board;
             ASSERT_GT(board.cellCount, previousCells);
@@ -56,8 +56,9 @@ TEST_F(ShippedBoardsTest, EveryDivisionOfEveryBoardBuilds) {
                 const Cell& cell = board.cells[c];
                 ASSERT_LE(cell.neighbourCount, MAX_NEIGHBOURS);
                 ASSERT_GT(cell.neighbourCount, 0);
-                double length = std::sqrt(cell.normal[0] * cell.normal[0] + cell.normal[1] * cell.normal[1] +
-                                          cell.normal[2] * cell.normal[2]);
+                double length =
+                    std::sqrt(cell.normal[0] * cell.normal[0] + cell.normal[1] * cell.normal[1] +
+                              cell.normal[2] * cell.normal[2]);
                 ASSERT_NEAR(length, 1.0, 1e-9) << "cell " << c;
                 ASSERT_GT(cell.symbolScale, 0.0) << "cell " << c;
                 for (int axis = 0; axis < 3; ++axis) {
@@ -73,9 +74,9 @@ TEST_F(ShippedBoardsTest, EveryDivisionOfEveryBoardBuilds) {
 TEST_F(ShippedBoardsTest, ConvexBoardsFaceInwards) {
     // On a convex solid around the origin, an inward normal points back
     // towards the origin from every cell.
-    const std::set<std::u16string> convex = {u"Tetrahedron",     u"Cube",          u"Octahedron",
-                                             u"Icosahedron",     u"Dodecahedron",  u"Cuboctahedron",
-                                             u"Soccer Ball",     u"Geodesic Sphere", u"Hexagon Sphere"};
+    const std::set<std::u16string> convex = {
+        u"Tetrahedron",   u"Cube",        u"Octahedron",      u"Icosahedron",   u"Dodecahedron",
+        u"Cuboctahedron", u"Soccer Ball", u"Geodesic Sphere", u"Hexagon Sphere"};
     ObjectLibrary library;
     std::uint32_t checked = 0;
     for (std::uint32_t i = 0; i < library.objectCount; ++i) {

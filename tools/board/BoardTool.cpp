@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string DivisionName(std::uint32_t d) { return "subdivision " + std::to_string(d + 1); }
+std::string DivisionName(std::uint32_t d) {
+    return "subdivision " + std::to_string(d + 1);
+}
 
 std::string ProblemText(const BuildProblem& problem) {
     return std::string(problem.line) + (problem.detail.empty() ? "" : " (" + problem.detail + ")");
@@ -78,7 +80,8 @@ std::string Utf16ToUtf8(const std::u16string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t code = text[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
             code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
             ++i;
         } else if (code >= 0xD800 && code < 0xE000) {
@@ -108,7 +111,9 @@ bool DescribeObjectFile(const std::string& path, std::ostream& out) {
     std::string reason;
     if (!ReadObjectFile(path.c_str(), object, &reason)) {
         out << path << ": cannot be loaded: " << reason << "\n"
-            << "  the program logs: " << "ERROR 0006: Cannot load object" << "\n";
+            << "  the program logs: "
+            << "ERROR 0006: Cannot load object"
+            << "\n";
         return false;
     }
     out << "Name: " << Utf16ToUtf8(object.name) << "\n"
@@ -119,9 +124,9 @@ bool DescribeObjectFile(const std::string& path, std::ostream& out) {
         BuiltBoard built;
         std::vector<BuildProblem> found;
         AssembleBoard(object, d, BuiltInDecoders(), built, found, true);
-        out << std::left << std::setw(13) << d + 1 << std::setw(11) << object.triangleCount[d] << std::setw(16)
-            << object.quadCount[d] << std::setw(11) << object.pentagonCount[d] << std::setw(10)
-            << object.hexagonCount[d] << built.largestNeighbourCount << "\n";
+        out << std::left << std::setw(13) << d + 1 << std::setw(11) << object.triangleCount[d]
+            << std::setw(16) << object.quadCount[d] << std::setw(11) << object.pentagonCount[d]
+            << std::setw(10) << object.hexagonCount[d] << built.largestNeighbourCount << "\n";
         for (const BuildProblem& problem : found) {
             problems.push_back(DivisionName(d) + ": " + ProblemText(problem));
         }

@@ -4,7 +4,9 @@
 
 namespace {
 
-std::uint64_t EdgeKey(std::uint32_t from, std::uint32_t to) { return (std::uint64_t{from} << 32) | to; }
+std::uint64_t EdgeKey(std::uint32_t from, std::uint32_t to) {
+    return (std::uint64_t{from} << 32) | to;
+}
 
 std::string EdgeName(std::uint32_t a, std::uint32_t b) {
     return "edge " + std::to_string(a) + "-" + std::to_string(b);
@@ -28,7 +30,8 @@ std::string SurfaceProblem(const std::vector<Point>& points, const std::vector<P
             }
             for (std::size_t j = k + 1; j < face.size(); ++j) {
                 if (face[j] == face[k]) {
-                    return "face " + std::to_string(f) + " repeats point " + std::to_string(face[k]);
+                    return "face " + std::to_string(f) + " repeats point " +
+                           std::to_string(face[k]);
                 }
             }
             ++directed[EdgeKey(face[k], face[(k + 1) % face.size()])];
@@ -46,7 +49,8 @@ std::string SurfaceProblem(const std::vector<Point>& points, const std::vector<P
             return EdgeName(from, to) + " belongs to one face only: the surface is not closed";
         }
         if (count != 1 || reverse != 1) {
-            return EdgeName(from, to) + " runs the same way in both its faces: the faces are not consistently oriented";
+            return EdgeName(from, to) +
+                   " runs the same way in both its faces: the faces are not consistently oriented";
         }
     }
     return {};
@@ -63,18 +67,21 @@ double SignedVolume(const std::vector<Point>& points, const std::vector<Polygon>
     return volume / 6.0;
 }
 
-std::string OrientationProblem(const std::vector<Point>& points, const std::vector<Polygon>& faces) {
+std::string OrientationProblem(const std::vector<Point>& points,
+                               const std::vector<Polygon>& faces) {
     double volume = SignedVolume(points, faces);
     if (!(volume < 0)) {
-        return volume > 0 ? "the faces are counter-clockwise seen from outside (normals would point out)"
-                          : "the surface encloses no volume";
+        return volume > 0
+                   ? "the faces are counter-clockwise seen from outside (normals would point out)"
+                   : "the surface encloses no volume";
     }
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const Polygon& face = faces[f];
         const Point& p0 = points[face[0]];
         Point builder = Cross(Sub(points[face[1]], p0), Sub(points[face[2]], p0));
         if (!(Dot(builder, PolygonNormal(points, face)) > 0)) {
-            return "the first three corners of face " + std::to_string(f) + " turn against the face";
+            return "the first three corners of face " + std::to_string(f) +
+                   " turn against the face";
         }
     }
     return {};

@@ -15,7 +15,8 @@ bool Fail(std::string* error, const std::string& text) {
 }
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
@@ -51,7 +52,8 @@ bool ReadObj(std::istream& in, Mesh& mesh, std::string* error) {
         }
         if (t[0] == "v") {
             Point p{};
-            if (t.size() < 4 || !ParseNumber(t[1], p[0]) || !ParseNumber(t[2], p[1]) || !ParseNumber(t[3], p[2])) {
+            if (t.size() < 4 || !ParseNumber(t[1], p[0]) || !ParseNumber(t[2], p[1]) ||
+                !ParseNumber(t[3], p[2])) {
                 return Fail(error, where + "a vertex needs three finite coordinates");
             }
             mesh.points.push_back(p);
@@ -63,9 +65,11 @@ bool ReadObj(std::istream& in, Mesh& mesh, std::string* error) {
                 if (!ParseIndex(t[k].substr(0, t[k].find('/')), index) || index == 0) {
                     return Fail(error, where + "\"" + t[k] + "\" is not a vertex index");
                 }
-                long long resolved = index > 0 ? index - 1 : static_cast<long long>(mesh.points.size()) + index;
+                long long resolved =
+                    index > 0 ? index - 1 : static_cast<long long>(mesh.points.size()) + index;
                 if (resolved < 0 || resolved >= static_cast<long long>(mesh.points.size())) {
-                    return Fail(error, where + "vertex " + std::to_string(index) + " is not defined before the face");
+                    return Fail(error, where + "vertex " + std::to_string(index) +
+                                           " is not defined before the face");
                 }
                 face.push_back(static_cast<std::uint32_t>(resolved));
             }
@@ -95,18 +99,19 @@ bool ReadOff(std::istream& in, Mesh& mesh, std::string* error) {
     ++at;
     long long vertices = 0;
     long long faces = 0;
-    if (counts.size() < 2 || !ParseIndex(counts[0], vertices) || !ParseIndex(counts[1], faces) || vertices < 0 ||
-        faces < 0) {
+    if (counts.size() < 2 || !ParseIndex(counts[0], vertices) || !ParseIndex(counts[1], faces) ||
+        vertices < 0 || faces < 0) {
         return Fail(error, "the OFF counts line is missing or wrong");
     }
     if (static_cast<long long>(lines.size() - at) < vertices + faces) {
-        return Fail(error, "the OFF file ends before its " + std::to_string(vertices) + " vertices and " +
-                               std::to_string(faces) + " faces");
+        return Fail(error, "the OFF file ends before its " + std::to_string(vertices) +
+                               " vertices and " + std::to_string(faces) + " faces");
     }
     for (long long v = 0; v < vertices; ++v, ++at) {
         const auto& t = lines[at];
         Point p{};
-        if (t.size() < 3 || !ParseNumber(t[0], p[0]) || !ParseNumber(t[1], p[1]) || !ParseNumber(t[2], p[2])) {
+        if (t.size() < 3 || !ParseNumber(t[0], p[0]) || !ParseNumber(t[1], p[1]) ||
+            !ParseNumber(t[2], p[2])) {
             return Fail(error, "vertex " + std::to_string(v) + " needs three finite coordinates");
         }
         mesh.points.push_back(p);
@@ -115,13 +120,16 @@ bool ReadOff(std::istream& in, Mesh& mesh, std::string* error) {
         const auto& t = lines[at];
         long long n = 0;
         if (!ParseIndex(t[0], n) || n < 0 || static_cast<long long>(t.size()) < n + 1) {
-            return Fail(error, "face " + std::to_string(f) + " is not a corner count and its corners");
+            return Fail(error,
+                        "face " + std::to_string(f) + " is not a corner count and its corners");
         }
         Polygon face;
         for (long long k = 1; k <= n; ++k) {
             long long index = 0;
-            if (!ParseIndex(t[static_cast<std::size_t>(k)], index) || index < 0 || index >= vertices) {
-                return Fail(error, "face " + std::to_string(f) + " names a vertex that does not exist");
+            if (!ParseIndex(t[static_cast<std::size_t>(k)], index) || index < 0 ||
+                index >= vertices) {
+                return Fail(error,
+                            "face " + std::to_string(f) + " names a vertex that does not exist");
             }
             face.push_back(static_cast<std::uint32_t>(index));
         }
@@ -163,12 +171,14 @@ bool CheckSizes(const Mesh& mesh, std::string* error) {
     for (std::uint32_t d = 0;; ++d) {
         std::uint64_t cells = triangles + others;
         if (cells > MAX_CELLS) {
-            return Fail(error, "subdivision " + std::to_string(d + 1) + " would have " + std::to_string(cells) +
-                                   " cells; the program takes at most " + std::to_string(MAX_CELLS));
+            return Fail(error, "subdivision " + std::to_string(d + 1) + " would have " +
+                                   std::to_string(cells) + " cells; the program takes at most " +
+                                   std::to_string(MAX_CELLS));
         }
         if (points > MAX_VERTICES) {
             return Fail(error, "the four subdivisions would need " + std::to_string(points) +
-                                   " points; the program takes at most " + std::to_string(MAX_VERTICES));
+                                   " points; the program takes at most " +
+                                   std::to_string(MAX_VERTICES));
         }
         if (d + 1 == DIVISION_COUNT) {
             return true;
@@ -184,7 +194,8 @@ bool CheckSizes(const Mesh& mesh, std::string* error) {
 
 }  // namespace
 
-bool ImportMesh(const std::string& path, const std::string& name, Solid& solid, std::string* error) {
+bool ImportMesh(const std::string& path, const std::string& name, Solid& solid,
+                std::string* error) {
     std::u16string wide;
     if (name.empty() || !Utf8ToUtf16(name, wide)) {
         return Fail(error, "the board needs a name in UTF-8");

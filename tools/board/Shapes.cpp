@@ -62,11 +62,14 @@ Mesh Hull(std::vector<Point> points) {
     return mesh;
 }
 
-Mesh Icosahedron() { return Hull(AllSigns(Cyclic({{0, 1, PHI}}))); }
+Mesh Icosahedron() {
+    return Hull(AllSigns(Cyclic({{0, 1, PHI}})));
+}
 
 // Orders the points around an axis through centre, clockwise seen from the
 // tip of the axis.
-Polygon Clockwise(const std::vector<Point>& points, Polygon ring, const Point& centre, const Point& axis) {
+Polygon Clockwise(const std::vector<Point>& points, Polygon ring, const Point& centre,
+                  const Point& axis) {
     Point u = Unit(Sub(points[ring[0]], centre));
     u = Unit(Sub(u, Mul(Unit(axis), Dot(u, Unit(axis)))));
     Point v = Cross(Unit(axis), u);
@@ -74,7 +77,8 @@ Polygon Clockwise(const std::vector<Point>& points, Polygon ring, const Point& c
         Point d = Sub(points[id], centre);
         return std::atan2(Dot(d, v), Dot(d, u));
     };
-    std::sort(ring.begin(), ring.end(), [&](std::uint32_t a, std::uint32_t b) { return angle(a) > angle(b); });
+    std::sort(ring.begin(), ring.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return angle(a) > angle(b); });
     return ring;
 }
 
@@ -108,7 +112,8 @@ Mesh HexagonSphere() {
         }
     }
     for (std::uint32_t v = 0; v < geodesic.points.size(); ++v) {
-        mesh.faces.push_back(Clockwise(mesh.points, around[v], Centroid(mesh.points, around[v]), geodesic.points[v]));
+        mesh.faces.push_back(Clockwise(mesh.points, around[v], Centroid(mesh.points, around[v]),
+                                       geodesic.points[v]));
     }
     return mesh;
 }
@@ -134,7 +139,8 @@ Mesh Pyramids(const Mesh& base, const std::function<Point(const Polygon&)>& apex
 Mesh StellatedOctahedron() {
     Mesh octahedron = Hull(AllSigns(Cyclic({{1, 0, 0}})));
     return Pyramids(octahedron, [&](const Polygon& face) {
-        return Add(Add(octahedron.points[face[0]], octahedron.points[face[1]]), octahedron.points[face[2]]);
+        return Add(Add(octahedron.points[face[0]], octahedron.points[face[1]]),
+                   octahedron.points[face[2]]);
     });
 }
 
@@ -185,16 +191,19 @@ Solid Torus(const std::string& name) {
         double a = 2 * M_PI * i / across;
         for (int j = 0; j < around; ++j) {
             double b = 2 * M_PI * j / around;
-            solid.points.push_back({(big + tube * std::cos(b)) * std::cos(a), (big + tube * std::cos(b)) * std::sin(a),
-                                    tube * std::sin(b)});
+            solid.points.push_back({(big + tube * std::cos(b)) * std::cos(a),
+                                    (big + tube * std::cos(b)) * std::sin(a), tube * std::sin(b)});
         }
     }
-    auto id = [&](int i, int j) { return static_cast<std::uint32_t>((i % across) * around + (j % around)); };
+    auto id = [&](int i, int j) {
+        return static_cast<std::uint32_t>((i % across) * around + (j % around));
+    };
     for (std::uint32_t d = 0; d < DIVISION_COUNT; ++d) {
         int step = fine >> d;
         for (int i = 0; i < across; i += step) {
             for (int j = 0; j < around; j += step) {
-                solid.divisions[d].push_back({id(i, j), id(i, j + step), id(i + step, j + step), id(i + step, j)});
+                solid.divisions[d].push_back(
+                    {id(i, j), id(i, j + step), id(i + step, j + step), id(i + step, j)});
             }
         }
         if (SignedVolume(solid.points, solid.divisions[d]) > 0) {
@@ -251,40 +260,83 @@ std::vector<Polygon> HullFaces(const std::vector<Point>& points) {
 
 const std::vector<ShippedBoard>& ShippedBoards() {
     static const std::vector<ShippedBoard> boards = {
-        {"tetrahedron", "Tetrahedron", Refined("Tetrahedron", [] { return Hull({{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}}); }, Surface::Flat)},
-        {"cube", "Cube", Refined("Cube", [] { return Hull(AllSigns({{1, 1, 1}})); }, Surface::Flat)},
-        {"octahedron", "Octahedron", Refined("Octahedron", [] { return Hull(AllSigns(Cyclic({{1, 0, 0}}))); }, Surface::Flat)},
+        {"tetrahedron", "Tetrahedron",
+         Refined(
+             "Tetrahedron",
+             [] {
+                 return Hull({{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}});
+             },
+             Surface::Flat)},
+        {"cube", "Cube",
+         Refined(
+             "Cube",
+             [] {
+                 return Hull(AllSigns({{1, 1, 1}}));
+             },
+             Surface::Flat)},
+        {"octahedron", "Octahedron",
+         Refined(
+             "Octahedron",
+             [] {
+                 return Hull(AllSigns(Cyclic({{1, 0, 0}})));
+             },
+             Surface::Flat)},
         {"icosahedron", "Icosahedron", Refined("Icosahedron", Icosahedron, Surface::Flat)},
         {"dodecahedron", "Dodecahedron",
-         Refined("Dodecahedron", [] { return Hull(AllSigns(Cyclic({{1, 1, 1}, {0, 1 / PHI, PHI}}))); }, Surface::Flat)},
-        {"cuboctahedron", "Cuboctahedron", Refined("Cuboctahedron", [] { return Hull(AllSigns(Cyclic({{1, 1, 0}}))); }, Surface::Flat)},
+         Refined(
+             "Dodecahedron",
+             [] {
+                 return Hull(AllSigns(Cyclic({{1, 1, 1}, {0, 1 / PHI, PHI}})));
+             },
+             Surface::Flat)},
+        {"cuboctahedron", "Cuboctahedron",
+         Refined(
+             "Cuboctahedron",
+             [] {
+                 return Hull(AllSigns(Cyclic({{1, 1, 0}})));
+             },
+             Surface::Flat)},
         {"rhombicuboctahedron", "Rhombicuboctahedron",
-         Refined("Rhombicuboctahedron", [] { return Hull(AllSigns(Cyclic({{1, 1, 1 + std::sqrt(2.0)}}))); }, Surface::Flat)},
+         Refined(
+             "Rhombicuboctahedron",
+             [] {
+                 return Hull(AllSigns(Cyclic({{1, 1, 1 + std::sqrt(2.0)}})));
+             },
+             Surface::Flat)},
         {"icosidodecahedron", "Icosidodecahedron",
-         Refined("Icosidodecahedron",
-                 [] { return Hull(AllSigns(Cyclic({{0, 0, PHI}, {0.5, PHI / 2, PHI * PHI / 2}}))); }, Surface::Flat)},
+         Refined(
+             "Icosidodecahedron",
+             [] {
+                 return Hull(AllSigns(Cyclic({{0, 0, PHI}, {0.5, PHI / 2, PHI * PHI / 2}})));
+             },
+             Surface::Flat)},
         {"soccer-ball", "Soccer Ball",
-         Refined("Soccer Ball",
-                 [] {
-                     // The icosahedron with its corners cut off a third of
-                     // the way along each edge.
-                     Mesh ico = Icosahedron();
-                     std::vector<Point> points;
-                     for (const Polygon& face : ico.faces) {
-                         for (std::size_t k = 0; k < 3; ++k) {
-                             const Point& a = ico.points[face[k]];
-                             const Point& b = ico.points[face[(k + 1) % 3]];
-                             points.push_back(Add(a, Mul(Sub(b, a), 1.0 / 3)));
-                             points.push_back(Add(a, Mul(Sub(b, a), 2.0 / 3)));
-                         }
+         Refined(
+             "Soccer Ball",
+             [] {
+                 // The icosahedron with its corners cut off a third of
+                 // the way along each edge.
+                 Mesh ico = Icosahedron();
+                 std::vector<Point> points;
+                 for (const Polygon& face : ico.faces) {
+                     for (std::size_t k = 0; k < 3; ++k) {
+                         const Point& a = ico.points[face[k]];
+                         const Point& b = ico.points[face[(k + 1) % 3]];
+                         points.push_back(Add(a, Mul(Sub(b, a), 1.0 / 3)));
+                         points.push_back(Add(a, Mul(Sub(b, a), 2.0 / 3)));
                      }
-                     return Hull(points);
-                 },
-                 Surface::Sphere)},
-        {"geodesic-sphere", "Geodesic Sphere", Refined("Geodesic Sphere", [] { return GeodesicSphere(1); }, Surface::Sphere)},
-        {"hexagon-sphere", "Hexagon Sphere", Refined("Hexagon Sphere", HexagonSphere, Surface::Sphere)},
+                 }
+                 return Hull(points);
+             },
+             Surface::Sphere)},
+        {"geodesic-sphere", "Geodesic Sphere",
+         Refined(
+             "Geodesic Sphere", [] { return GeodesicSphere(1); }, Surface::Sphere)},
+        {"hexagon-sphere", "Hexagon Sphere",
+         Refined("Hexagon Sphere", HexagonSphere, Surface::Sphere)},
         {"torus", "Torus", [] { return Torus("Torus"); }},
-        {"stellated-octahedron", "Stellated Octahedron", Refined("Stellated Octahedron", StellatedOctahedron, Surface::Flat)},
+        {"stellated-octahedron", "Stellated Octahedron",
+         Refined("Stellated Octahedron", StellatedOctahedron, Surface::Flat)},
         {"stellated-dodecahedron", "Stellated Dodecahedron",
          Refined("Stellated Dodecahedron", StellatedDodecahedron, Surface::Flat)},
     };
@@ -293,7 +345,8 @@ const std::vector<ShippedBoard>& ShippedBoards() {
 
 const ShippedBoard* FindShippedBoard(const std::string& key) {
     auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         return text;
     };
     for (const ShippedBoard& board : ShippedBoards()) {

@@ -6,15 +6,27 @@
 
 #include "core/Constants.h"
 
-Point Add(const Point& a, const Point& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Point Sub(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Point Mul(const Point& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-double Dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Point Add(const Point& a, const Point& b) {
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+Point Sub(const Point& a, const Point& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+Point Mul(const Point& a, double s) {
+    return {a[0] * s, a[1] * s, a[2] * s};
+}
+double Dot(const Point& a, const Point& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 Point Cross(const Point& a, const Point& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-double Norm(const Point& a) { return std::sqrt(Dot(a, a)); }
-Point Unit(const Point& a) { return Mul(a, 1.0 / Norm(a)); }
+double Norm(const Point& a) {
+    return std::sqrt(Dot(a, a));
+}
+Point Unit(const Point& a) {
+    return Mul(a, 1.0 / Norm(a));
+}
 
 Point Centroid(const std::vector<Point>& points, const Polygon& face) {
     Point sum{0, 0, 0};
@@ -36,7 +48,8 @@ Point PolygonNormal(const std::vector<Point>& points, const Polygon& face) {
     return normal;
 }
 
-std::vector<Polygon> Subdivide(std::vector<Point>& points, const std::vector<Polygon>& faces, Surface surface) {
+std::vector<Polygon> Subdivide(std::vector<Point>& points, const std::vector<Polygon>& faces,
+                               Surface surface) {
     double radius = points.empty() ? 1.0 : Norm(points[0]);
     auto place = [&](const Point& p) {
         points.push_back(surface == Surface::Sphere ? Mul(Unit(p), radius) : p);
@@ -118,8 +131,8 @@ void ReverseFaces(std::vector<Polygon>& faces) {
 bool ToBoardMesh(const Solid& solid, BoardMesh& mesh, std::string* error) {
     if (solid.points.size() > MAX_VERTICES) {
         if (error != nullptr) {
-            *error = std::to_string(solid.points.size()) + " points over the four subdivisions, at most " +
-                     std::to_string(MAX_VERTICES);
+            *error = std::to_string(solid.points.size()) +
+                     " points over the four subdivisions, at most " + std::to_string(MAX_VERTICES);
         }
         return false;
     }
@@ -131,7 +144,8 @@ bool ToBoardMesh(const Solid& solid, BoardMesh& mesh, std::string* error) {
         return false;
     }
     for (const Point& p : solid.points) {
-        mesh.points.push_back({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+        mesh.points.push_back(
+            {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
     }
     for (std::uint32_t d = 0; d < DIVISION_COUNT; ++d) {
         for (const Polygon& face : solid.divisions[d]) {
@@ -177,7 +191,8 @@ bool Utf8ToUtf16(const std::string& text, std::u16string& out) {
             code = (code << 6) | (next & 0x3Fu);
         }
         static constexpr std::uint32_t SMALLEST[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < SMALLEST[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0) {
+        if (code < SMALLEST[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+            code == 0) {
             return false;
         }
         if (code >= 0x10000) {

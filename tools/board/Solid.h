@@ -35,7 +35,8 @@ enum class Surface {
 // Splits every triangle into four and every other face into quadrilaterals
 // around its centre, one per corner; each new cell lies inside its parent.
 // New points are appended to points; points on a shared edge are shared.
-std::vector<Polygon> Subdivide(std::vector<Point>& points, const std::vector<Polygon>& faces, Surface surface);
+std::vector<Polygon> Subdivide(std::vector<Point>& points, const std::vector<Polygon>& faces,
+                               Surface surface);
 // Division 0 is the mesh itself; each further division subdivides the last.
 Solid Refine(const std::string& name, const Mesh& mesh, Surface surface);
 

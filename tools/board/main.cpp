@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
         Solid solid;
         std::string error;
         if (!ImportMesh(options.positional[0], options.name, solid, &error)) {
-            std::cerr << "quarvel-board: " << options.positional[0] << " refused: " << error << "\n";
+            std::cerr << "quarvel-board: " << options.positional[0] << " refused: " << error
+                      << "\n";
             return 1;
         }
         return Write(solid, options.output);
