@@ -1,0 +1,40 @@
+#pragma once
+
+// Log lines of the board subsystem. 0006 to 0015 are the program's fixed set;
+// the codes from 0021 on are this subsystem's own refusals:
+//
+//   0021  a 65th (or later) object file: the library holds 64, the file is left out
+//   0022  a build asked for a division outside 0 to 3
+//   0023  the object's name does not fit the 31 characters of the board name
+//   0024  more than 65,536 points (vertex ids are 16-bit)
+//   0025  more than 65,535 cells in the division (cell indices are 16-bit)
+//   0026  a face names a point that is not in the point list
+//   0027  a face with an unusable normal: a corner that is not a finite
+//         position, a zero-length edge among its first three corners, or three
+//         collinear first corners
+//   0028  a cell with more than 15 neighbours
+//   0029  no memory for the new cells or vertex positions
+inline constexpr const char* LOG_CANNOT_LOAD_OBJECT = "ERROR 0006: Cannot load object";
+inline constexpr const char* LOG_OBJECT_LIST_EMPTY = "ERROR 0007: Object list empty";
+inline constexpr const char* LOG_BUILD_NO_OBJECTS = "ERROR 0008: Object list empty";
+inline constexpr const char* LOG_BUILD_BAD_INDEX = "ERROR 0009: Number of object is very large";
+inline constexpr const char* LOG_NO_POINT_DECODER = "ERROR 000A: Absent decoder for points";
+inline constexpr const char* LOG_NO_FACE_DECODER = "ERROR 000B: Absent decoder for faces";
+inline constexpr const char* LOG_POINT_SIZE = "ERROR 000C: Incorrect size of compressed points";
+inline constexpr const char* LOG_FACE_SIZE[4] = {"ERROR 000D: Incorrect size of compressed faces",
+                                                 "ERROR 000E: Incorrect size of compressed faces",
+                                                 "ERROR 000F: Incorrect size of compressed faces",
+                                                 "ERROR 0010: Incorrect size of compressed faces"};
+inline constexpr const char* LOG_POINT_MEMORY = "ERROR 0011: Cannot allocate memory for points";
+inline constexpr const char* LOG_FACE_MEMORY[4] = {
+    "ERROR 0012: Cannot allocate memory for faces", "ERROR 0013: Cannot allocate memory for faces",
+    "ERROR 0014: Cannot allocate memory for faces", "ERROR 0015: Cannot allocate memory for faces"};
+inline constexpr const char* LOG_LIBRARY_FULL = "ERROR 0021: Too many objects, file left out";
+inline constexpr const char* LOG_BAD_DIVISION = "ERROR 0022: Incorrect number of division";
+inline constexpr const char* LOG_NAME_TOO_LONG = "ERROR 0023: Object name is too long";
+inline constexpr const char* LOG_TOO_MANY_POINTS = "ERROR 0024: Too many points";
+inline constexpr const char* LOG_TOO_MANY_CELLS = "ERROR 0025: Too many faces";
+inline constexpr const char* LOG_MISSING_POINT = "ERROR 0026: Face refers to a missing point";
+inline constexpr const char* LOG_DEGENERATE_FACE = "ERROR 0027: Degenerate face";
+inline constexpr const char* LOG_TOO_MANY_NEIGHBOURS = "ERROR 0028: Too many neighbours for a face";
+inline constexpr const char* LOG_CELL_MEMORY = "ERROR 0029: Cannot allocate memory for cells";

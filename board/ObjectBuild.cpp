@@ -1,0 +1,81 @@
+#include <vector>
+
+#include "app/Log.h"
+#include "board/BoardBuilder.h"
+#include "board/BoardMessages.h"
+#include "board/ObjectLibrary.h"
+#include "core/Game.h"
+#include "store/Registry.h"
+#include "store/TextBuffer.h"
+
+std::uint32_t ObjectLibrary::Build(std::int32_t index, std::uint32_t division) {
+    if (objectCount == 0) {
+        LogLine(LOG_BUILD_NO_OBJECTS);
+        return 0;
+    }
+    if (index < 0 || static_cast<std::uint32_t>(index) >= objectCount) {
+        LogLine(LOG_BUILD_BAD_INDEX);
+        return 0;
+    }
+    const BoardObject& object = *objects[static_cast<std::size_t>(index)];
+    const Decoder* decoders = theGame != nullptr ? theGame->decoders : BuiltInDecoders();
+
+    // Everything is made aside first, so a refused build leaves the board in
+    // play untouched.
+    BuiltBoard built;
+    std::vector<BuildProblem> problems;
+    if (!AssembleBoard(object, division, decoders, built, problems)) {
+        LogLine(problems.empty() ? LOG_CELL_MEMORY : problems.front().line);
+        return 0;
+    }
+    board.name = &object.name;
+    board.vertices.swap(built.vertices);
+    board.cells.swap(built.cells);
+    board.cellCount = static_cast<std::uint32_t>(board.cells.size());
+
+    // The choice is the Game's setting; tools and tests without a Game only
+    // get the board.
+    std::int32_t previous = current;
+    if (theGame != nullptr) {
+        CopyText(theGame->boardName, object.name.c_str());
+        theGame->division = division;
+        if (theRegistry != nullptr) {
+            theRegistry->WriteString(u"Board", theGame->boardName);
+            theRegistry->WriteDword(u"Division", division);
+        }
+        theGame->host->MoveBoardCheck(previous, index);
+    }
+    current = index;
+    if (theGame != nullptr) {
+        theGame->LoadBestTimes();
+    }
+    return 1;
+}
+
+std::uint32_t ObjectLibrary::BuildByName(const char16_t* name, std::uint32_t division) {
+    if (objectCount == 0) {
+        LogLine(LOG_OBJECT_LIST_EMPTY);
+        return 0;
+    }
+    if (division >= DIVISION_COUNT) {
+        division = 2;
+    }
+    const char16_t* wanted = name != nullptr ? name : u"";
+    for (std::uint32_t i = 0; i < objectCount; ++i) {
+        if (SameText(objects[i]->name.c_str(), wanted)) {
+            return Build(static_cast<std::int32_t>(i), division);
+        }
+    }
+    return Build(0, division);
+}
+
+std::uint32_t ObjectLibrary::Rebuild(std::uint32_t division) {
+    if (theGame != nullptr) {
+        BuildByName(theGame->boardName, division);
+    } else if (objectCount != 0) {
+        BuildByName(objects[static_cast<std::size_t>(current)]->name.c_str(), division);
+    } else {
+        BuildByName(u"", division);
+    }
+    return 1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "board/BoardObject.h"
+#include "core/Board.h"
+
+inline constexpr std::uint32_t MAX_OBJECTS = 64;
+// The Board menu gives object i the command id COMMAND_BOARD_FIRST + i.
+inline constexpr std::uint32_t COMMAND_BOARD_FIRST = 40019;
+
+// Every board object found beside the program, and the board built from one
+// of them. The set of objects is read once and fixed for the whole run.
+class ObjectLibrary {
+  public:
+    // Reads objects/*.qvm below the current directory; hands the board to
+    // the Game when there is one.
+    ObjectLibrary();
+    ~ObjectLibrary();
+    ObjectLibrary(const ObjectLibrary&) = delete;
+    ObjectLibrary& operator=(const ObjectLibrary&) = delete;
+
+    void Load();
+    // Non-zero when the object in the file was added to the library.
+    int ReadObject(const char* path);
+    // 1 when the board was built; 0 after logging why not, with nothing changed.
+    std::uint32_t Build(std::int32_t index, std::uint32_t division);
+    std::uint32_t BuildByName(const char16_t* name, std::uint32_t division);
+    std::uint32_t Rebuild(std::uint32_t division);
+    void Release();
+
+    std::int32_t current = 0;
+    std::uint32_t objectCount = 0;
+    // Held by pointer so that Board::name stays valid for the whole run.
+    std::array<std::unique_ptr<BoardObject>, MAX_OBJECTS> objects;
+    Board board;
+};
+
+extern ObjectLibrary* theLibrary;

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "BoardFixtures.h"
+#include "BoardTool.h"
+#include "MeshCheck.h"
+#include "Shapes.h"
+#include "board/ObjectLibrary.h"
+
+namespace {
+
+Mesh CubeSurface() {
+    BoardMesh cube = CubeMesh(u"Cube");
+    Mesh mesh;
+    for (const auto& p : cube.points) {
+        mesh.points.push_back({p[0], p[1], p[2]});
+    }
+    for (const auto& face : cube.divisions[0]) {
+        mesh.faces.emplace_back(face.begin(), face.end());
+    }
+    return mesh;
+}
+
+TEST(MeshCheck, FindsOpenTangledAndMisturnedSurfaces) {
+    struct SurfaceCase {
+        const char* what;
+        std::function<void(Mesh&)> change;
+        const char* problem;  // part of the reason, or empty for none
+    };
+    const std::vector<SurfaceCase> cases = {
+        {"closed cube", [](Mesh&) {}, ""},
+        {"missing face", [](Mesh& m) { m.faces.pop_back(); }, "not closed"},
+        {"one face turned",
+         [](Mesh& m) {
+             ReverseFaces(m.faces);
+             std::reverse(m.faces[0].begin(), m.faces[0].end());
+         },
+         "not consistently oriented"},
+        {"face added on an edge",
+         [](Mesh& m) {
+             m.faces.push_back({0, 1, 6});
+             m.faces.push_back({1, 0, 6});
+         },
+         "more than two faces"},
+        {"repeated corner",
+         [](Mesh& m) {
+             m.faces[0] = {0, 1, 1, 3};
+         },
+         "repeats point 1"},
+        {"two-corner face",
+         [](Mesh& m) {
+             m.faces[0] = {0, 1};
+         },
+         "fewer than 3"},
+        {"no faces", [](Mesh& m) { m.faces.clear(); }, "no faces"},
+    };
+    for (const SurfaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh mesh = CubeSurface();
+        c.change(mesh);
+        std::string problem = SurfaceProblem(mesh.points, mesh.faces);
+        if (*c.problem == 0) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
+    Mesh cube = CubeSurface();
+    EXPECT_EQ(OrientationProblem(cube.points, cube.faces), "");
+    EXPECT_NEAR(SignedVolume(cube.points, cube.faces), -8.0, 1e-12);
+    ReverseFaces(cube.faces);
+    EXPECT_NE(OrientationProblem(cube.points, cube.faces), "");
+}
+
+// Division d + 1 of a subdivided board: each parent in order gives four
+// children (a triangle) or one per corner, whose corners are only the
+// parent's corners, the middles of its edges and its centre. On a board
+// around a sphere the new points sit on the sphere above those places.
+void ExpectRefinement(const Solid& solid) {
+    bool spherical = true;
+    double radius = Norm(solid.points[0]);
+    for (const Point& p : solid.points) {
+        spherical = spherical && std::fabs(Norm(p) - radius) < 1e-9;
+    }
+    auto same = [&](const Point& a, const Point& b) {
+        return spherical ? Norm(Sub(Unit(a), Unit(b))) < 1e-9 : Norm(Sub(a, b)) < 1e-9;
+    };
+    for (std::uint32_t d = 0; d + 1 < DIVISION_COUNT; ++d) {
+        std::size_t child = 0;
+        const auto& children = solid.divisions[d + 1];
+        for (const Polygon& parent : solid.divisions[d]) {
+            std::vector<Point> allowed;
+            for (std::size_t k = 0; k < parent.size(); ++k) {
+                allowed.push_back(solid.points[parent[k]]);
+                allowed.push_back(
+                    Mul(Add(solid.points[parent[k]], solid.points[parent[(k + 1) % parent.size()]]),
+                        0.5));
+            }
+            allowed.push_back(Centroid(solid.points, parent));
+            std::size_t count = parent.size() == 3 ? 4 : parent.size();
+            ASSERT_LE(child + count, children.size()) << "division " << d + 1;
+            for (std::size_t c = 0; c < count; ++c, ++child) {
+                for (std::uint32_t id : children[child]) {
+                    bool inside = false;
+                    for (const Point& place : allowed) {
+                        inside = inside || same(solid.points[id], place);
+                    }
+                    ASSERT_TRUE(inside) << solid.name << " division " << d + 1 << " cell " << child;
+                }
+            }
+        }
+        EXPECT_EQ(child, children.size());
+    }
+}
+
+TEST(ShippedSolids, AreClosedInwardRefinements) {
+    for (const ShippedBoard& board : ShippedBoards()) {
+        SCOPED_TRACE(board.id);
+        Solid solid = board.make();
+        EXPECT_EQ(solid.name, board.name);
+        for (std::uint32_t d = 0; d < DIVISION_COUNT; ++d) {
+            EXPECT_EQ(SurfaceProblem(solid.points, solid.divisions[d]), "") << "division " << d;
+            EXPECT_EQ(OrientationProblem(solid.points, solid.divisions[d]), "") << "division " << d;
+        }
+        // The torus is a grid in its two angles that each division halves;
+        // the others are cut by the subdivision scheme.
+        if (std::string(board.id) != "torus") {
+            ExpectRefinement(solid);
+        }
+    }
+    Solid icosahedron = FindShippedBoard("Icosahedron")->make();
+    for (std::uint32_t d = 0; d < DIVISION_COUNT; ++d) {
+        EXPECT_EQ(icosahedron.divisions[d].size(), std::size_t{20} << (2 * d));
+    }
+    EXPECT_EQ(FindShippedBoard("soccer BALL"), FindShippedBoard("soccer-ball"));
+    EXPECT_EQ(FindShippedBoard("Sphere"), nullptr);
+}
+
+class ImportScope : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    CurrentDirectory here{folder.Path()};  // no objects folder: an empty library
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = folder.File(name);
+        WriteWholeFile(path, text);
+        return path;
+    }
+};
+
+// The cube as most tools write it: faces counter-clockwise seen from outside.
+std::string CubeObj() {
+    Mesh cube = CubeSurface();
+    std::ostringstream out;
+    out << "# a cube\no cube\n";
+    for (const Point& p : cube.points) {
+        out << "v " << p[0] << " " << p[1] << " " << p[2] << "\n";
+    }
+    out << "vt 0 0\nvn 0 0 1\ns off\n";
+    bool slashes = false;
+    for (const Polygon& face : cube.faces) {
+        out << "f";
+        for (auto it = face.rbegin(); it != face.rend(); ++it) {
+            out << " " << *it + 1 << (slashes ? "/1/1" : "");
+        }
+        out << "\n";
+        slashes = !slashes;
+    }
+    return out.str();
+}
+
+using ImportTest = ImportScope;
+
+TEST_F(ImportTest, ClosedMeshesBecomeInwardBoards) {
+    struct GoodCase {
+        const char* file;
+        std::string text;
+        std::vector<std::size_t> cells;
+    };
+    const std::vector<GoodCase> cases = {
+        {"cube.obj", CubeObj(), {6, 24, 96, 384}},
+        // Negative indices count back from the last point; the spare first
+        // point is dropped.
+        {"relative.obj",
+         "v 9 9 9\nv 1 1 1\nv 1 -1 -1\nv -1 1 -1\nv -1 -1 1\n"
+         "f -4 -3 -2\nf -4 -1 -3\nf -3 -1 -2\nf -4 -2 -1\n",
+         {4, 16, 64, 256}},
+        // Already clockwise seen from outside, with a comment and a spare point.
+        {"tetra.off",
+         "OFF\n# tetrahedron\n5 4 6\n1 1 1\n1 -1 -1\n-1 1 -1\n-1 -1 1\n5 5 5\n"
+         "3 0 2 1\n3 0 1 3\n3 1 2 3\n3 0 3 2\n",
+         {4, 16, 64, 256}},
+        {"cube.mesh",
+         "OFF 8 6 0\n-1 -1 -1\n1 -1 -1\n1 1 -1\n-1 1 -1\n-1 -1 1\n1 -1 1\n1 1 1\n-1 1 1\n"
+         "4 0 1 2 3\n4 4 7 6 5\n4 0 4 5 1\n4 3 2 6 7\n4 0 3 7 4\n4 1 5 6 2\n",
+         {6, 24, 96, 384}},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        Solid solid;
+        std::string error;
+        ASSERT_TRUE(ImportMesh(Write(c.file, c.text), "Imported", solid, &error)) << error;
+        for (std::uint32_t d = 0; d < DIVISION_COUNT; ++d) {
+            EXPECT_EQ(solid.divisions[d].size(), c.cells[d]);
+        }
+        std::string out = folder.File("imported.qvm");
+        ASSERT_TRUE(WriteSolid(solid, out, &error)) << error;
+
+        ObjectLibrary library;
+        ASSERT_NE(library.ReadObject(out.c_str()), 0);
+        EXPECT_EQ(library.objects[0]->name, u"Imported");
+        for (std::uint32_t d = 0; d < DIVISION_COUNT; ++d) {
+            ASSERT_EQ(library.Build(0, d), 1u);
+            for (const Cell& cell : library.board.cells) {
+                // Convex and fitted around the origin: inward means toward it.
+                ASSERT_LT(cell.normal[0] * cell.centre[0] + cell.normal[1] * cell.centre[1] +
+                              cell.normal[2] * cell.centre[2],
+                          0.0);
+                ASSERT_LE(
+                    std::sqrt(cell.centre[0] * cell.centre[0] + cell.centre[1] * cell.centre[1] +
+                              cell.centre[2] * cell.centre[2]),
+                    1.0 + 1e-6);
+            }
+        }
+    }
+}
+
+std::string Bipyramid(int sides) {
+    std::ostringstream out;
+    out << "v 0 0 1\nv 0 0 -1\n";
+    for (int i = 0; i < sides; ++i) {
+        out << "v " << std::cos(2 * M_PI * i / sides) << " " << std::sin(2 * M_PI * i / sides)
+            << " 0\n";
+    }
+    for (int i = 0; i < sides; ++i) {
+        int a = 3 + i;
+        int b = 3 + (i + 1) % sides;
+        out << "f 1 " << a << " " << b << "\nf 2 " << b << " " << a << "\n";
+    }
+    return out.str();
+}
+
+std::string GridTorus(int across, int around) {
+    std::ostringstream out;
+    for (int i = 0; i < across; ++i) {
+        for (int j = 0; j < around; ++j) {
+            double a = 2 * M_PI * i / across;
+            double b = 2 * M_PI * j / around;
+            out << "v " << (2 + std::cos(b)) * std::cos(a) << " " << (2 + std::cos(b)) * std::sin(a)
+                << " " << std::sin(b) << "\n";
+        }
+    }
+    auto id = [&](int i, int j) { return (i % across) * around + (j % around) + 1; };
+    for (int i = 0; i < across; ++i) {
+        for (int j = 0; j < around; ++j) {
+            out << "f " << id(i, j) << " " << id(i + 1, j) << " " << id(i + 1, j + 1) << " "
+                << id(i, j + 1) << "\n";
+        }
+    }
+    return out.str();
+}
+
+TEST_F(ImportTest, RefusesWithAReason) {
+    std::string cube = CubeObj();
+    std::string open = cube.substr(0, cube.rfind("f "));
+    std::string turned = cube;
+    std::size_t lastFace = turned.rfind("f ");
+    turned = turned.substr(0, lastFace) + "f 2 6 7 3\n";  // the last face the other way round
+    struct BadCase {
+        const char* what;
+        std::string file;
+        std::string text;
+        std::string name;
+        const char* reason;
+    };
+    const std::vector<BadCase> cases = {
+        {"open box", "open.obj", open, "Box", "not closed"},
+        {"one face turned", "turned.obj", turned, "Box", "not consistently oriented"},
+        {"heptagonal prism", "prism.off",
+         "OFF\n14 9 0\n" +
+             [] {
+                 std::ostringstream out;
+                 for (int z = 0; z < 2; ++z) {
+                     for (int i = 0; i < 7; ++i) {
+                         out << std::cos(2 * M_PI * i / 7) << " " << std::sin(2 * M_PI * i / 7)
+                             << " " << z << "\n";
+                     }
+                 }
+                 out << "7 0 1 2 3 4 5 6\n7 13 12 11 10 9 8 7\n";
+                 for (int i = 0; i < 7; ++i) {
+                     out << "4 " << i << " " << 7 + i << " " << 7 + (i + 1) % 7 << " "
+                         << (i + 1) % 7 << "\n";
+                 }
+                 return out.str();
+             }(),
+         "Prism", "has 7 corners"},
+        {"undefined vertex", "bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n", "Bad", "not defined"},
+        {"broken number", "bad.obj", "v 0 zero 0\n", "Bad", "three finite coordinates"},
+        {"short OFF", "short.off", "OFF\n4 4 0\n0 0 0\n1 0 0\n", "Bad", "ends before"},
+        {"empty file", "empty.obj", "", "Empty", "no faces"},
+        {"too many cells", "big.obj", GridTorus(64, 72), "Big", "at most 65535"},
+        {"crowded apex", "spiky.obj", Bipyramid(10), "Spiky",
+         "subdivision 2: ERROR 0028: Too many neighbours for a face (cell 0; largest count 16, at "
+         "most 15)"},
+        {"long name", "cube.obj", cube, "A name far too long for the Board menu", "at most 31"},
+        {"no name", "cube.obj", cube, "", "needs a name"},
+        {"missing file", "absent.obj", "", "Absent", "cannot open"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path =
+            std::string(c.what) == "missing file" ? folder.File(c.file) : Write(c.file, c.text);
+        std::string out = folder.File("refused.qvm");
+        Solid solid;
+        std::string error;
+        bool made = ImportMesh(path, c.name, solid, &error) && WriteSolid(solid, out, &error);
+        EXPECT_FALSE(made);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // With nine sides, the split cells at the apexes have 15 neighbours: the
+    // most a cell may have.
+    Solid solid;
+    std::string error;
+    EXPECT_TRUE(ImportMesh(Write("fine.obj", Bipyramid(9)), "Spinning Top", solid, &error) &&
+                WriteSolid(solid, folder.File("top.qvm"), &error))
+        << error;
+}
+
+struct ToolRun {
+    int status;
+    std::string output;
+};
+
+ToolRun RunTool(const TemporaryFolder& folder, const std::string& arguments) {
+    std::string capture = folder.File("tool-output.txt");
+    std::string command =
+        std::string("'") + QUARVEL_BOARD_TOOL + "' " + arguments + " >'" + capture + "' 2>&1";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(capture)};
+}
+
+TEST_F(ImportTest, ToolCommandsAnswerWithTheirExitCodes) {
+    std::string good = folder.File("cube.qvm");
+    WriteMesh(good, CubeMesh(u"Cube"));
+    BoardMesh crowded = CubeMesh(u"A name that is much too long to fit", 2.0f, {0});
+    std::string bad = folder.File("bad.qvm");
+    WriteMesh(bad, crowded);
+    std::string broken = folder.File("broken.qvm");
+    WriteWholeFile(broken, "MINE");
+
+    struct RunCase {
+        std::string arguments;
+        int status;
+        std::vector<std::string> says;
+    };
+    const std::vector<RunCase> cases = {
+        {"--help", 0, {"Usage: quarvel-board", "import MESH -o FILE --name NAME"}},
+        {"", 2, {"a command is needed"}},
+        {"frobnicate", 2, {"unknown command"}},
+        {"list", 0, {"soccer-ball\tSoccer Ball", "torus\tTorus"}},
+        {"make cube", 2, {"-o FILE"}},
+        {"make sphere -o '" + folder.File("x.qvm") + "'", 1, {"no shipped board"}},
+        {"make 'Soccer Ball' -o '" + folder.File("ball.qvm") + "'", 0, {}},
+        {"info '" + folder.File("ball.qvm") + "'",
+         0,
+         {"Name: Soccer Ball", "1            0          0               12         20        6",
+          "builds every subdivision"}},
+        {"info '" + good + "'",
+         0,
+         {"Name: Cube", "1            0          6               0          0         4"}},
+        {"info '" + bad + "'",
+         1,
+         {"subdivision 1: ERROR 0023: Object name is too long (35 characters, at most 31)",
+          "subdivision 4: ERROR 0023: Object name is too long"}},
+        {"info '" + broken + "'",
+         1,
+         {"cannot be loaded: the header length is not 4", "ERROR 0006: Cannot load object"}},
+        {"import '" + folder.File("none.obj") + "' -o '" + folder.File("y.qvm") + "' --name Y",
+         1,
+         {"cannot open"}},
+        {"import x.obj -o y.qvm", 2, {"--name NAME"}},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = RunTool(folder, c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        for (const std::string& text : c.says) {
+            EXPECT_NE(run.output.find(text), std::string::npos) << run.output;
+        }
+    }
+}
+
+}  // namespace

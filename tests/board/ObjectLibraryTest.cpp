@@ -1,0 +1,214 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BoardFixtures.h"
+#include "board/ObjectLibrary.h"
+
+namespace {
+
+// The names of objects/ in the order the directory lists them.
+std::vector<std::string> ListingOrder(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    DIR* search = opendir((folder / "objects").c_str());
+    while (const dirent* entry = search != nullptr ? readdir(search) : nullptr) {
+        names.emplace_back(entry->d_name);
+    }
+    if (search != nullptr) {
+        closedir(search);
+    }
+    return names;
+}
+
+std::u16string Wide(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::vector<std::u16string> Names(const ObjectLibrary& library) {
+    std::vector<std::u16string> names;
+    for (std::uint32_t i = 0; i < library.objectCount; ++i) {
+        names.push_back(library.objects[i]->name);
+    }
+    return names;
+}
+
+class LibraryScope : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    CurrentDirectory here{folder.Path()};
+    LogCapture log;
+    GameScope scope;
+
+    LibraryScope() { std::filesystem::create_directory(folder.Path() / "objects"); }
+
+    // Each file holds an object named after the file, without its extension.
+    void AddFile(const std::string& file) {
+        std::string stem = file.substr(0, file.find('.'));
+        WriteMesh((folder.Path() / "objects" / file).string(), CubeMesh(Wide(stem)));
+    }
+};
+
+using ObjectLibraryTest = LibraryScope;
+
+TEST_F(ObjectLibraryTest, ObjectsKeepTheDirectoryOrder) {
+    for (const char* file : {"mango.qvm", "apple.qvm", "zebra.qvm", "kiwi.qvm", "banana.QVM",
+                             "fig.qvm", "cherry.qvm", "date.qvm"}) {
+        AddFile(file);
+    }
+    WriteWholeFile((folder.Path() / "objects" / "notes.txt").string(), "not an object");
+    WriteMesh((folder.Path() / "objects" / "qvm").string(), CubeMesh(u"qvm"));
+    WriteWholeFile((folder.Path() / "objects" / "broken.qvm").string(), "MINE");
+    std::filesystem::create_directory(folder.Path() / "objects" / "sub.qvm");
+
+    std::vector<std::u16string> expected;
+    for (const std::string& name : ListingOrder(folder.Path())) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (lower.size() > 4 && lower.ends_with(".qvm") && name != "broken.qvm" &&
+            name != "sub.qvm") {
+            expected.push_back(Wide(name.substr(0, name.find('.'))));
+        }
+    }
+    ASSERT_EQ(expected.size(), 8u);
+    ObjectLibrary library;
+    EXPECT_EQ(Names(library), expected);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>(2, "ERROR 0006: Cannot load object"));
+    EXPECT_EQ(library.current, 0);
+    EXPECT_EQ(library.board.animation, ANIM_NORMAL);
+    EXPECT_FALSE(library.board.IsReady());
+    EXPECT_EQ(scope.game->board, &library.board);
+}
+
+TEST_F(ObjectLibraryTest, SixtyFifthObjectIsLeftOutWithALine) {
+    for (int i = 0; i < 66; ++i) {
+        AddFile("board" + std::to_string(i) + ".qvm");
+    }
+    WriteWholeFile((folder.Path() / "objects" / "broken.qvm").string(), "MINE");
+    // The first 64 objects read stay; every object file listed after them
+    // is left out with a line of its own.
+    std::vector<std::u16string> expected;
+    long leftOut = 0;
+    long broken = 0;
+    for (const std::string& name : ListingOrder(folder.Path())) {
+        if (!name.ends_with(".qvm")) {
+            continue;
+        }
+        if (expected.size() == 64) {
+            ++leftOut;
+        } else if (name == "broken.qvm") {
+            ++broken;
+        } else {
+            expected.push_back(Wide(name.substr(0, name.find('.'))));
+        }
+    }
+    ASSERT_EQ(leftOut + broken, 3);
+
+    ObjectLibrary library;
+    EXPECT_EQ(library.objectCount, 64u);
+    EXPECT_EQ(Names(library), expected);
+    std::vector<std::string> errors = log.Errors();
+    EXPECT_EQ(
+        std::count(errors.begin(), errors.end(), "ERROR 0021: Too many objects, file left out"),
+        leftOut);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "ERROR 0006: Cannot load object"), broken);
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(library.Build(63, 0), 1u);
+    EXPECT_EQ(scope.host.calls.back(), "check 0 63");
+}
+
+TEST_F(ObjectLibraryTest, BuildByNameFindsTheFirstExactMatch) {
+    AddFile("one.qvm");
+    AddFile("two.qvm");
+    WriteMesh((folder.Path() / "objects" / "again.qvm").string(), CubeMesh(u"two", 4.0f));
+    ObjectLibrary library;
+    ASSERT_EQ(library.objectCount, 3u);
+    auto first = [&](const std::u16string& name) {
+        for (std::int32_t i = 0; i < 3; ++i) {
+            if (library.objects[static_cast<std::size_t>(i)]->name == name) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    const std::int32_t one = first(u"one");
+    const std::int32_t two = first(u"two");
+    struct NameCase {
+        const char16_t* name;
+        std::uint32_t division;
+        std::int32_t expected;  // the object built
+        std::uint32_t built;    // the division built
+    };
+    // Names are matched whole and case by case; anything else builds object 0.
+    const NameCase cases[] = {
+        {u"two", 1, two, 1}, {u"one", 3, one, 3}, {u"One", 0, 0, 0},
+        {u"tw", 0, 0, 0},    {u"two ", 0, 0, 0},  {u"", 0, 0, 0},
+        {nullptr, 1, 0, 1},  {u"two", 7, two, 2}, {u"one", 0xFFFFFFFFu, one, 2},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+        EXPECT_EQ(library.BuildByName(c.name, c.division), 1u);
+        EXPECT_EQ(library.current, c.expected);
+        EXPECT_EQ(scope.game->division, c.built);
+        EXPECT_EQ(scope.StoredDivision(), c.built);
+        EXPECT_EQ(std::u16string(scope.game->boardName),
+                  library.objects[static_cast<std::size_t>(c.expected)]->name);
+    }
+    // The later duplicate is never chosen: its cube is twice as large.
+    ASSERT_EQ(library.BuildByName(u"two", 0), 1u);
+    EXPECT_EQ(library.board.vertices[6][0], 1.0);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(ObjectLibraryTest, RebuildKeepsTheBoardAndChangesTheDivision) {
+    AddFile("alpha.qvm");
+    AddFile("beta.qvm");
+    ObjectLibrary library;
+    std::int32_t beta = library.objects[0]->name == u"beta" ? 0 : 1;
+    ASSERT_EQ(library.Build(beta, 0), 1u);
+    EXPECT_EQ(library.Rebuild(3), 1u);
+    EXPECT_EQ(library.current, beta);
+    EXPECT_EQ(scope.game->division, 3u);
+    // A refused rebuild still answers 1 and keeps the board.
+    scope.game->decoders[0] = nullptr;
+    EXPECT_EQ(library.Rebuild(1), 1u);
+    EXPECT_EQ(scope.game->division, 3u);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"ERROR 000A: Absent decoder for points"});
+}
+
+TEST_F(ObjectLibraryTest, EmptyLibraryLogsAndBuildsNothing) {
+    std::filesystem::remove(folder.Path() / "objects");
+    ObjectLibrary library;
+    EXPECT_EQ(library.objectCount, 0u);
+    EXPECT_EQ(library.BuildByName(u"Cube", 0), 0u);
+    EXPECT_EQ(library.Rebuild(0), 1u);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>(2, "ERROR 0007: Object list empty"));
+    EXPECT_FALSE(library.board.IsReady());
+    EXPECT_EQ(scope.StoredBoard(), u"<none>");
+    EXPECT_TRUE(scope.host.calls.empty());
+}
+
+TEST_F(ObjectLibraryTest, FilesAddedLaterAreNotSeenAndReleaseEmptiesAll) {
+    AddFile("first.qvm");
+    ObjectLibrary library;
+    AddFile("second.qvm");
+    EXPECT_EQ(library.objectCount, 1u);
+    ASSERT_EQ(library.BuildByName(u"second", 0), 1u);
+    EXPECT_EQ(std::u16string(scope.game->boardName), u"first");
+    library.Release();
+    EXPECT_EQ(library.objectCount, 0u);
+    EXPECT_FALSE(library.board.IsReady());
+    EXPECT_EQ(library.board.cellCount, 0u);
+    EXPECT_EQ(library.board.name, nullptr);
+}
+
+TEST_F(ObjectLibraryTest, DestroyedLibraryTakesItsBoardFromTheGame) {
+    {
+        ObjectLibrary library;
+        EXPECT_EQ(scope.game->board, &library.board);
+    }
+    EXPECT_EQ(scope.game->board, nullptr);
+}
+
+}  // namespace
