@@ -10,7 +10,6 @@ constexpr const char16_t* NAME_FORMAT = u"name l%i d%i n%.2i o%s";
 constexpr const char16_t* TIME_FORMAT = u"time l%i d%i n%.2i o%s";
 constexpr std::uint32_t UNWON_TIME = 999;
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 }  // namespace
 
 int InsertBestTime(Game& game, const std::u16string& name) {

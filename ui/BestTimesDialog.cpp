@@ -16,10 +16,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/Dialogs.h"
 
-#if __has_include("board/ObjectLibrary.h")
 #include "board/ObjectLibrary.h"
-#define QUARVEL_HAS_OBJECT_LIBRARY 1
-#endif
 
 namespace {
 constexpr const char16_t* SUBDIVISION_KEYS[] = {u"GAME_SUBDIVISION_1", u"GAME_SUBDIVISION_2",
@@ -176,7 +173,6 @@ void BestTimesDialog::ResetScores() {
     }
 }
 
-#ifdef QUARVEL_HAS_OBJECT_LIBRARY
 void ShowBestTimesDialog(QWidget* owner) {
     std::vector<std::u16string> names;
     int current = -1;
@@ -190,4 +186,3 @@ void ShowBestTimesDialog(QWidget* owner) {
     BestTimesDialog dialog(owner, std::move(names), current);
     dialog.exec();
 }
-#endif

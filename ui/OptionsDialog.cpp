@@ -22,10 +22,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/Dialogs.h"
 
-#if __has_include("render/TextureAtlas.h")
 #include "render/TextureAtlas.h"
-#define QUARVEL_HAS_TEXTURE_ATLAS 1
-#endif
 
 namespace {
 
@@ -218,7 +215,6 @@ void OptionsDialog::ChooseImage(int entry) {
     }
 }
 
-#ifdef QUARVEL_HAS_TEXTURE_ATLAS
 namespace {
 
 // The cell colours and the background name of the program's texture atlas.
@@ -252,4 +248,3 @@ void ShowOptionsDialog(QWidget* owner) {
     OptionsDialog dialog(owner, look);
     dialog.exec();
 }
-#endif

@@ -17,11 +17,6 @@
 #include "board/ObjectWriter.h"
 #include "lang/LanguageCatalog.h"
 
-// A build looks up texts when a Game exists; this program has none, and the
-// weak definition only stands in while the catalogue's own code is not linked.
-__attribute__((weak)) const char16_t* LanguageCatalog::Lookup(const char16_t* key) const {
-    return key;
-}
 
 namespace {
 

@@ -129,9 +129,3 @@ void WriteMesh(const std::string& path, const BoardMesh& mesh) {
     WriteBytes(path, EncodeMesh(mesh));
 }
 
-// The Game's constructor looks up texts; these tests run without a catalogue
-// (theCatalog stays null), and the weak definition only stands in while the
-// catalogue's own code is not linked into this test.
-__attribute__((weak)) const char16_t* LanguageCatalog::Lookup(const char16_t* key) const {
-    return key;
-}

@@ -1,6 +1,5 @@
 // The dialogs as the main window opens them, on the program's own texture
 // atlas and object library. Built once those are part of the tree.
-#if __has_include("render/TextureAtlas.h") && __has_include("board/ObjectLibrary.h")
 
 #include <gtest/gtest.h>
 
@@ -99,4 +98,4 @@ TEST_F(ProgramDialogsTest, BestTimesDialogListsTheLibraryBoardsAndSelectsTheOneI
 
 }  // namespace
 
-#endif
+

@@ -21,10 +21,7 @@
 #include "core/Game.h"
 #include "render/TextureAtlas.h"
 
-#if __has_include("board/ObjectLibrary.h")
 #include "board/ObjectLibrary.h"
-#define QUARVEL_SCREENSHOT_HAS_LIBRARY 1
-#endif
 
 namespace {
 
@@ -216,7 +213,6 @@ int main(int argc, char** argv) {
 
     Board generated;
     std::string boardUsed = "a generated sphere";
-#ifdef QUARVEL_SCREENSHOT_HAS_LIBRARY
     ObjectLibrary library;
     theLibrary = &library;
     if (library.objectCount > 0) {
@@ -252,7 +248,6 @@ int main(int argc, char** argv) {
             boardUsed = "board object " + std::string(library.board.name->begin(), library.board.name->end());
         }
     }
-#endif
     if (game.board == nullptr || !game.board->IsReady()) {
         generated = SphereBoard(7);
         game.board = &generated;
