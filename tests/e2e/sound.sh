@@ -2,7 +2,7 @@
 # The real program's sound: with SDL's disk driver a new game writes the music
 # to a file; with no usable audio driver the game still starts and plays.
 set -uo pipefail
-program=$1 build=$2
+program=$(realpath "$1") build=$(realpath "$2")
 if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   echo "no display or no xdotool: skipped"
   exit 77

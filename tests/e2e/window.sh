@@ -3,14 +3,14 @@
 # run and plays it with xdotool: the window, a click, F2, the menu, Escape,
 # what it leaves behind, and a restart that restores the choices.
 set -uo pipefail
-program=$1 build=$2 settingsRead=$3
+program=$(realpath "$1") build=$(realpath "$2") settingsRead=$(realpath "$3")
 if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
   echo "no display or no xdotool/import: skipped"
   exit 77
 fi
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "$pid" 2>/dev/null; [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
 pid=
 # A private program folder: the program writes its log beside itself.
 mkdir -p "$work/program" "$work/elsewhere" "$work/home/config"
@@ -80,6 +80,17 @@ xdotool key Down Down Down Return
 sleep 0.8
 shot expert
 [ "$(region expert 3 "$top" 57 32)" != "$counter_before" ] || fail "Expert did not change the counter"
+board_before=$("$settingsRead" "$settings" text Board)
+# The second board of the Board menu, then Subdivision 2 from the Game menu.
+xdotool key alt+b
+sleep 0.4
+xdotool key Down Return
+sleep 0.8
+xdotool key alt+g
+sleep 0.4
+xdotool key Down Down Down Down Down Return
+sleep 1
+shot chosen
 stop
 
 log="$work/program/quarvel.log"
@@ -90,14 +101,19 @@ grep -q ' - Stopped' "$log" || fail "the log has no Stopped line"
 [ -f "$settings" ] || fail "no settings file at $settings"
 if grep -qE 'Board|Level|Division|Language|English' "$settings"; then fail "the settings file holds readable names"; fi
 [ "$("$settingsRead" "$settings" number Level)" = 2 ] || fail "Level was not stored as 2"
-"$settingsRead" "$settings" text Board >/dev/null || fail "no Board stored"
+[ "$("$settingsRead" "$settings" number Division)" = 1 ] || fail "Division was not stored as 1"
+board=$("$settingsRead" "$settings" text Board) || fail "no Board stored"
+[ -n "$board" ] && [ "$board" != "$board_before" ] || fail "the Board menu did not change the stored board ($board_before, $board)"
+if grep -qF "$board" "$settings"; then fail "the board name $board stands readable in the settings file"; fi
 [ "$("$settingsRead" "$settings" text Language)" = English ] || fail "Language was not stored as English"
 
 # A restart comes back with Expert on the same board and subdivision.
 start || exit 1
 shot restarted
-[ "$(region restarted 0 "$top" 500 432)" == "$(region expert 0 "$top" 500 432)" ] ||
-  fail "the restarted game does not show the Expert board as it was left"
+[ "$(region restarted 0 "$top" 500 432)" == "$(region chosen 0 "$top" 500 432)" ] ||
+  fail "the restarted game does not show the level, board and subdivision as they were left"
+[ "$(region chosen 0 "$top" 500 432)" != "$(region expert 0 "$top" 500 432)" ] ||
+  fail "the other board and subdivision look like the first"
 stop
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
