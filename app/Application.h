@@ -6,7 +6,7 @@ class QWidget;
 // The program's handles on the window system: the Qt application (in place of
 // the instance handle), the main window and the panel's holder.
 class Application {
-public:
+  public:
     Application(int& argc, char** argv);
     ~Application();
     Application(const Application&) = delete;

@@ -81,12 +81,14 @@ void ExecuteCommand(Game& game, std::uint32_t command) {
     }
     if (command >= COMMAND_BOARDS_FIRST && command < COMMAND_BOARDS_FIRST + COMMAND_RANGE) {
         if (theLibrary != nullptr) {
-            theLibrary->Build(static_cast<std::int32_t>(command - COMMAND_BOARDS_FIRST), game.division);
+            theLibrary->Build(static_cast<std::int32_t>(command - COMMAND_BOARDS_FIRST),
+                              game.division);
         }
         game.NewGame();
         return;
     }
-    if (command >= COMMAND_LANGUAGES_FIRST_ID && command < COMMAND_LANGUAGES_FIRST_ID + COMMAND_RANGE) {
+    if (command >= COMMAND_LANGUAGES_FIRST_ID &&
+        command < COMMAND_LANGUAGES_FIRST_ID + COMMAND_RANGE) {
         // Only items for existing languages are ever on the menu.
         if (theCatalog != nullptr && command - COMMAND_LANGUAGES_FIRST_ID < theCatalog->count) {
             theCatalog->BuildMenu(command);

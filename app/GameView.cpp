@@ -32,7 +32,8 @@ void GameView::initializeGL() {
         return;
     }
     if (theGame != nullptr) {
-        theGame->SetupScene(static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()));
+        theGame->SetupScene(static_cast<std::uint32_t>(width()),
+                            static_cast<std::uint32_t>(height()));
     }
     ready = true;
     Q_EMIT sceneReady(true);
@@ -42,7 +43,8 @@ void GameView::resizeGL(int width, int height) {
     viewWidth = width;
     viewHeight = height;
     if (ready && theGame != nullptr) {
-        SetViewProjection(*theGame, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+        SetViewProjection(*theGame, static_cast<std::uint32_t>(width),
+                          static_cast<std::uint32_t>(height));
     }
 }
 
@@ -58,7 +60,9 @@ bool Inside(const QWidget* widget, const QMouseEvent* event) {
     return widget->rect().contains(event->position().toPoint());
 }
 
-std::int16_t Coordinate(double value) { return static_cast<std::int16_t>(static_cast<int>(value)); }
+std::int16_t Coordinate(double value) {
+    return static_cast<std::int16_t>(static_cast<int>(value));
+}
 
 }  // namespace
 
@@ -105,4 +109,6 @@ void GameView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 // A double click is a second press as far as the game is concerned.
-void GameView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void GameView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}

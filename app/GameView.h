@@ -8,18 +8,18 @@ class Game;
 // mouse events into the window's mouse handling and draws the frame.
 class GameView : public QOpenGLWidget {
     Q_OBJECT
-public:
+  public:
     explicit GameView(QWidget* parent = nullptr);
 
     // True once the context exists and the scene is set up.
     bool Ready() const { return ready; }
     bool Failed() const { return failed; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The context came up (or could not), in the creation handler's place.
     void sceneReady(bool succeeded);
 
-protected:
+  protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
@@ -28,7 +28,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     bool ready = false;
     bool failed = false;
 };

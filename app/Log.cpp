@@ -110,7 +110,8 @@ int utlLog::WriteLine() {
     if (!content) {
         return 0;
     }
-    std::uint32_t length = lineText ? static_cast<std::uint32_t>(strnlen(lineText.get(), lineCapacity)) : 0;
+    std::uint32_t length =
+        lineText ? static_cast<std::uint32_t>(strnlen(lineText.get(), lineCapacity)) : 0;
     if (length != 0) {
         std::uint64_t needed = std::uint64_t{prefixLength} + length + 3;
         std::uint64_t room = contentCapacity - contentLength;
@@ -130,7 +131,8 @@ int utlLog::WriteLine() {
                     at = contentLength;
                 }
                 std::memmove(content.get(), content.get() + at, contentLength - at);
-                std::memset(content.get() + (contentLength - at), 0, contentCapacity - (contentLength - at));
+                std::memset(content.get() + (contentLength - at), 0,
+                            contentCapacity - (contentLength - at));
                 contentLength -= at;
             }
         }

@@ -7,7 +7,7 @@
 // The program's plain-text log, kept whole in memory and rewritten after
 // every line so that the file on disk is always complete.
 class utlLog {
-public:
+  public:
     explicit utlLog(const char* fileName);
     ~utlLog();
     utlLog(const utlLog&) = delete;
@@ -36,7 +36,7 @@ public:
     std::uint32_t contentCapacity = 0;
     std::uint32_t contentLength = 0;
 
-private:
+  private:
     int WriteFile();
 };
 

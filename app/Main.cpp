@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
         Shutdown();
         return 0;
     }
-    if (theLog == nullptr || theCatalog == nullptr || theRegistry == nullptr || theAtlas == nullptr ||
-        theGame == nullptr || theLibrary == nullptr) {
+    if (theLog == nullptr || theCatalog == nullptr || theRegistry == nullptr ||
+        theAtlas == nullptr || theGame == nullptr || theLibrary == nullptr) {
         LogLine("ERROR 0031: Cannot create the program's objects");
         Shutdown();
         return 0;

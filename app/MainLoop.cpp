@@ -17,7 +17,8 @@ namespace {
 // display (a virtual X server, some drivers) it would spin a core at hundreds
 // of frames a second, so each frame is also held to the screen's refresh.
 double FramePeriodMs(const MainWindow& window) {
-    QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     double rate = screen != nullptr ? screen->refreshRate() : 60.0;
     if (rate < 20.0 || rate > 500.0) {
         rate = 60.0;
@@ -46,7 +47,8 @@ int RunMainLoop(MainWindow& window) {
         double period = FramePeriodMs(window);
         double spent = static_cast<double>(frame.nsecsElapsed()) / 1e6;
         if (!done && spent < period) {
-            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>((period - spent) * 1000)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(static_cast<long>((period - spent) * 1000)));
         }
         frame.restart();
     }

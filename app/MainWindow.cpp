@@ -39,7 +39,8 @@ std::vector<std::u16string> BoardNames() {
     std::vector<std::u16string> names;
     if (theLibrary != nullptr) {
         for (std::uint32_t i = 0; i < theLibrary->objectCount; ++i) {
-            names.push_back(theLibrary->objects[i] ? theLibrary->objects[i]->name : std::u16string());
+            names.push_back(theLibrary->objects[i] ? theLibrary->objects[i]->name
+                                                   : std::u16string());
         }
     }
     return names;
@@ -64,7 +65,8 @@ MainWindow::MainWindow() : host(*this) {
     } else {
         panel->setGeometry(0, 0, view->width(), STATUS_PANEL_HEIGHT);
         connect(panel, &StatusPanel::newGameRequested, this, [] {
-            if (theGame != nullptr) theGame->NewGame();
+            if (theGame != nullptr)
+                theGame->NewGame();
         });
     }
     if (theApplication != nullptr) {
@@ -100,9 +102,13 @@ void MainWindow::Created(bool succeeded) {
     StartClockTimer();
 }
 
-void MainWindow::StartClockTimer() { clockTimer.start(CLOCK_PERIOD_MS, this); }
+void MainWindow::StartClockTimer() {
+    clockTimer.start(CLOCK_PERIOD_MS, this);
+}
 
-void MainWindow::StopClockTimer() { clockTimer.stop(); }
+void MainWindow::StopClockTimer() {
+    clockTimer.stop();
+}
 
 void MainWindow::InstallMenuBar() {
     if (theCatalog == nullptr || theGame == nullptr) {
@@ -116,7 +122,8 @@ void MainWindow::InstallMenuBar() {
         QMetaObject::invokeMethod(
             this,
             [command] {
-                if (theGame != nullptr) ExecuteCommand(*theGame, command);
+                if (theGame != nullptr)
+                    ExecuteCommand(*theGame, command);
             },
             Qt::QueuedConnection);
     });
@@ -135,7 +142,8 @@ bool MainWindow::HandleKey(int key) {
         return true;
     }
     if (key == Qt::Key_F2) {
-        if (theGame != nullptr) theGame->NewGame();
+        if (theGame != nullptr)
+            theGame->NewGame();
         return true;
     }
     return false;
@@ -167,7 +175,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::timerEvent(QTimerEvent* event) {
     if (event->timerId() == clockTimer.timerId()) {
-        if (theGame != nullptr) theGame->Tick();
+        if (theGame != nullptr)
+            theGame->Tick();
         return;
     }
     QMainWindow::timerEvent(event);

@@ -16,7 +16,7 @@ inline constexpr int CLOCK_PERIOD_MS = 1000;
 // the status panel over the view's top 32 pixels.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     MainWindow();
     ~MainWindow() override;
 
@@ -39,12 +39,12 @@ public:
     // dialog runs: F2 deals, Escape ends the program.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void Created(bool succeeded);
     bool HandleKey(int key);
     void FitToClientArea();

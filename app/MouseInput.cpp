@@ -11,7 +11,9 @@ void Store(Game& game, std::int16_t x, std::int16_t y) {
     game.mouseY = y;
 }
 
-std::int32_t Pick(Game& game) { return game.host->PickCell(); }
+std::int32_t Pick(Game& game) {
+    return game.host->PickCell();
+}
 
 }  // namespace
 
@@ -19,7 +21,8 @@ void MouseMove(Game& game, std::int16_t x, std::int16_t y, std::uint32_t keys) {
     if ((keys & MOUSE_LEFT) != 0) {
         // Measured from the press point or the last rotation step: the move
         // itself is not stored, so a slow drag still starts.
-        if (game.dragging == 0 && (std::abs(x - game.mouseX) > 1 || std::abs(y - game.mouseY) > 1)) {
+        if (game.dragging == 0 &&
+            (std::abs(x - game.mouseX) > 1 || std::abs(y - game.mouseY) > 1)) {
             game.dragging = 1;
         }
         game.ReleaseCells();

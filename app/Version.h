@@ -6,7 +6,7 @@
 // The program's own version block, read once when the program is loaded. The
 // About box reads the three fields directly.
 class utlVersion {
-public:
+  public:
     // Fields zero and empty, then Load; a failed Load simply leaves them so.
     utlVersion();
     virtual ~utlVersion();

@@ -19,33 +19,45 @@
 
 std::uint32_t MillisecondsNow() {
     auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 void WindowHost::RedrawCounter() {
-    if (window.Panel() != nullptr) window.Panel()->RedrawCounter();
+    if (window.Panel() != nullptr)
+        window.Panel()->RedrawCounter();
 }
 
 void WindowHost::RedrawFace() {
-    if (window.Panel() != nullptr) window.Panel()->RedrawFace();
+    if (window.Panel() != nullptr)
+        window.Panel()->RedrawFace();
 }
 
 void WindowHost::RedrawClock() {
-    if (window.Panel() != nullptr) window.Panel()->RedrawClock();
+    if (window.Panel() != nullptr)
+        window.Panel()->RedrawClock();
 }
 
-void WindowHost::StartClockTimer() { window.StartClockTimer(); }
+void WindowHost::StartClockTimer() {
+    window.StartClockTimer();
+}
 
-void WindowHost::StopClockTimer() { window.StopClockTimer(); }
+void WindowHost::StopClockTimer() {
+    window.StopClockTimer();
+}
 
-void WindowHost::SamplePlay(std::uint32_t sample) { SoundSamplePlay(sample); }
+void WindowHost::SamplePlay(std::uint32_t sample) {
+    SoundSamplePlay(sample);
+}
 
 void WindowHost::SamplePlayEx(std::uint32_t sample, std::uint32_t start, std::int32_t rate,
                               std::int32_t volume, std::int32_t pan, std::int32_t loop) {
     SoundSamplePlayEx(sample, start, rate, volume, pan, loop);
 }
 
-void WindowHost::SampleStop(std::uint32_t sample) { SoundSampleStop(sample); }
+void WindowHost::SampleStop(std::uint32_t sample) {
+    SoundSampleStop(sample);
+}
 
 // A new game may come from a menu command, outside any paint: the atlas
 // upload needs the view's context current, and must leave a context that was
@@ -56,32 +68,45 @@ void WindowHost::RebuildAtlas() {
         return;
     }
     bool wasCurrent = QOpenGLContext::currentContext() == view->context();
-    if (!wasCurrent) view->makeCurrent();
+    if (!wasCurrent)
+        view->makeCurrent();
     theAtlas->Rebuild();
-    if (!wasCurrent) view->doneCurrent();
+    if (!wasCurrent)
+        view->doneCurrent();
 }
 
-std::int32_t WindowHost::PickCell() { return theGame != nullptr ? theGame->PickCell() : -1; }
+std::int32_t WindowHost::PickCell() {
+    return theGame != nullptr ? theGame->PickCell() : -1;
+}
 
-void WindowHost::ShowWinnerDialog() { ::ShowWinnerDialog(&window); }
+void WindowHost::ShowWinnerDialog() {
+    ::ShowWinnerDialog(&window);
+}
 
 void WindowHost::PostCommand(std::uint32_t command) {
     QMetaObject::invokeMethod(
         &window,
         [command] {
-            if (theGame != nullptr) ExecuteCommand(*theGame, command);
+            if (theGame != nullptr)
+                ExecuteCommand(*theGame, command);
         },
         Qt::QueuedConnection);
 }
 
-std::uint32_t WindowHost::MillisecondClock() { return MillisecondsNow(); }
-
-void WindowHost::MoveBoardCheck(std::int32_t previous, std::int32_t current) {
-    SetMenuCheck(window.menuBar(), COMMAND_BOARDS_FIRST + static_cast<std::uint32_t>(previous), false);
-    SetMenuCheck(window.menuBar(), COMMAND_BOARDS_FIRST + static_cast<std::uint32_t>(current), true);
+std::uint32_t WindowHost::MillisecondClock() {
+    return MillisecondsNow();
 }
 
-void WindowHost::InstallMenuBar() { window.InstallMenuBar(); }
+void WindowHost::MoveBoardCheck(std::int32_t previous, std::int32_t current) {
+    SetMenuCheck(window.menuBar(), COMMAND_BOARDS_FIRST + static_cast<std::uint32_t>(previous),
+                 false);
+    SetMenuCheck(window.menuBar(), COMMAND_BOARDS_FIRST + static_cast<std::uint32_t>(current),
+                 true);
+}
+
+void WindowHost::InstallMenuBar() {
+    window.InstallMenuBar();
+}
 
 void WindowHost::CheckMenuItem(std::uint32_t command, bool checked) {
     SetMenuCheck(window.menuBar(), command, checked);
@@ -107,4 +132,6 @@ void WindowHost::ShowHelpTopic(const char16_t* helpFile) {
     ::ShowHelpTopic(std::u16string(helpFile != nullptr ? helpFile : u""));
 }
 
-void WindowHost::DestroyMainWindow() { window.close(); }
+void WindowHost::DestroyMainWindow() {
+    window.close();
+}

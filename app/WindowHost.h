@@ -6,7 +6,7 @@ class MainWindow;
 
 // What the rules ask of the window side, carried out on the main window.
 class WindowHost : public GameHost {
-public:
+  public:
     explicit WindowHost(MainWindow& owner) : window(owner) {}
 
     void RedrawCounter() override;
@@ -15,8 +15,8 @@ public:
     void StartClockTimer() override;
     void StopClockTimer() override;
     void SamplePlay(std::uint32_t sample) override;
-    void SamplePlayEx(std::uint32_t sample, std::uint32_t start, std::int32_t rate, std::int32_t volume,
-                      std::int32_t pan, std::int32_t loop) override;
+    void SamplePlayEx(std::uint32_t sample, std::uint32_t start, std::int32_t rate,
+                      std::int32_t volume, std::int32_t pan, std::int32_t loop) override;
     void SampleStop(std::uint32_t sample) override;
     void RebuildAtlas() override;
     std::int32_t PickCell() override;
@@ -30,7 +30,7 @@ public:
     void ShowHelpTopic(const char16_t* helpFile) override;
     void DestroyMainWindow() override;
 
-private:
+  private:
     MainWindow& window;
 };
 

@@ -12,7 +12,7 @@
 // The central object. Its fields come in groups; each group's operations live
 // in the folder of the subsystem that owns them.
 class Game {
-public:
+  public:
     // Loads the settings through the registry store (store/GameSettings.cpp).
     Game();
     ~Game() = default;
@@ -84,7 +84,7 @@ public:
     void LoadBestTimes();
     void SaveBestTimes();
 
-private:
+  private:
     bool BeginAction(std::int32_t index);
     void Lose(Cell& cell);
     void FloodFrom(std::int32_t root);

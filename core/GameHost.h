@@ -5,7 +5,7 @@
 // Everything the rules and the board builder ask of the window side. The main
 // window implements it; tests use a recorder. Every call returns at once.
 class GameHost {
-public:
+  public:
     virtual ~GameHost() = default;
 
     // Invalidate one display of the status panel without erasing it.
@@ -22,8 +22,8 @@ public:
     // ignored by the sound layer.
     virtual void SamplePlay(std::uint32_t /*sample*/) {}
     virtual void SamplePlayEx(std::uint32_t /*sample*/, std::uint32_t /*start*/,
-                              std::int32_t /*rate*/, std::int32_t /*volume*/,
-                              std::int32_t /*pan*/, std::int32_t /*loop*/) {}
+                              std::int32_t /*rate*/, std::int32_t /*volume*/, std::int32_t /*pan*/,
+                              std::int32_t /*loop*/) {}
     virtual void SampleStop(std::uint32_t /*sample*/) {}
 
     // Rebuild and upload the texture atlas (needs the GL context).

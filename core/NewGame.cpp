@@ -42,8 +42,8 @@ std::uint32_t Game::NewGame() {
         return 0;
     }
     host->RebuildAtlas();
-    std::uint32_t count = std::min<std::uint32_t>(board->cellCount,
-                                                  static_cast<std::uint32_t>(board->cells.size()));
+    std::uint32_t count =
+        std::min<std::uint32_t>(board->cellCount, static_cast<std::uint32_t>(board->cells.size()));
     for (std::uint32_t i = 0; i < count; ++i) {
         board->cells[i].flags = CELL_FRESH;
     }

@@ -10,7 +10,7 @@ inline constexpr std::uint32_t COMMAND_LANGUAGE_FIRST = 40100;
 
 // Every language found beside the program; slot 0 is the built-in English.
 class LanguageCatalog {
-public:
+  public:
     // Builds the built-in table, then reads every locale/*.lang in the order
     // the file system lists them.
     LanguageCatalog();

@@ -56,7 +56,9 @@ namespace {
 
 constexpr char16_t BYTE_ORDER_MARK = 0xFEFF;
 
-bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool IsLineEnd(char16_t c) {
+    return c == u'\r' || c == u'\n';
+}
 
 // A key or text as Set would receive it: up to the first zero unit, since
 // both are handed on as zero-terminated strings.
@@ -163,7 +165,8 @@ void Scan(const char16_t* units, std::size_t n, std::map<std::u16string, std::u1
             ++p;
         }
 
-        (*target)[Piece(units + keyStart, units + keyEnd)] = Piece(units + textStart, units + textEnd);
+        (*target)[Piece(units + keyStart, units + keyEnd)] =
+            Piece(units + textStart, units + textEnd);
     }
 }
 

@@ -16,7 +16,7 @@ extern const BuiltInText BUILT_IN_TEXTS[BUILT_IN_TEXT_COUNT];
 
 // One language's texts by key. Keys compare unit by unit; a lookup never fails.
 class LanguageTable {
-public:
+  public:
     void Set(const char16_t* key, const char16_t* text);
     // The stored text, or the key itself when the table lacks it.
     const char16_t* Lookup(const char16_t* key) const;
@@ -27,6 +27,6 @@ public:
 
     const std::map<std::u16string, std::u16string>& Entries() const { return entries; }
 
-private:
+  private:
     std::map<std::u16string, std::u16string> entries;
 };

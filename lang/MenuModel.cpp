@@ -12,7 +12,8 @@ MenuItem Item(const LanguageCatalog& catalog, std::uint32_t command, const char1
     return item;
 }
 
-MenuItem Checked(const LanguageCatalog& catalog, std::uint32_t command, const char16_t* key, bool on) {
+MenuItem Checked(const LanguageCatalog& catalog, std::uint32_t command, const char16_t* key,
+                 bool on) {
     MenuItem item = Item(catalog, command, key);
     item.checkable = true;
     item.checked = on;
@@ -27,8 +28,9 @@ MenuItem Separator() {
 
 }  // namespace
 
-MenuBarModel BuildMenuModel(const LanguageCatalog& catalog, const std::vector<std::u16string>& boards,
-                            std::int32_t currentBoard, const Game& game) {
+MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
+                            const std::vector<std::u16string>& boards, std::int32_t currentBoard,
+                            const Game& game) {
     MenuBarModel model;
     for (std::uint32_t slot = 0; slot < catalog.count; ++slot) {
         MenuItem item;
@@ -72,8 +74,9 @@ MenuBarModel BuildMenuModel(const LanguageCatalog& catalog, const std::vector<st
     MenuItem languages;
     languages.text = catalog.Lookup(u"TOOLS_LANGUAGE");
     languages.opensLanguageMenu = true;
-    toolsMenu.items = {languages, Separator(), Checked(catalog, 40009, u"TOOLS_MARKS", game.marks == 1),
-                       Separator(), Item(catalog, 114, u"TOOLS_OPTIONS")};
+    toolsMenu.items = {languages, Separator(),
+                       Checked(catalog, 40009, u"TOOLS_MARKS", game.marks == 1), Separator(),
+                       Item(catalog, 114, u"TOOLS_OPTIONS")};
 
     Menu helpMenu{catalog.Lookup(u"MENU_HELP"), {}};
     helpMenu.items = {Item(catalog, 40015, u"HELP_CONTENTS"), Separator(),

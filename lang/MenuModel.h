@@ -32,5 +32,6 @@ struct MenuBarModel {
 
 // Every text is looked up in the catalogue's current table, except the
 // language names (each in its own table) and the board names (not keys).
-MenuBarModel BuildMenuModel(const LanguageCatalog& catalog, const std::vector<std::u16string>& boards,
-                            std::int32_t currentBoard, const Game& game);
+MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
+                            const std::vector<std::u16string>& boards, std::int32_t currentBoard,
+                            const Game& game);

@@ -28,14 +28,15 @@ void Fill(QMenu* menu, const Menu& model, QMenu* languages,
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
         std::uint32_t command = item.command;
-        QObject::connect(action, &QAction::triggered, menu, [onCommand, command, action, checkable = item.checkable](bool) {
-            // The rules own every check mark: undo Qt's own toggle and let the
-            // command set the mark it wants.
-            if (checkable) {
-                action->setChecked(!action->isChecked());
-            }
-            onCommand(command);
-        });
+        QObject::connect(action, &QAction::triggered, menu,
+                         [onCommand, command, action, checkable = item.checkable](bool) {
+                             // The rules own every check mark: undo Qt's own toggle and let the
+                             // command set the mark it wants.
+                             if (checkable) {
+                                 action->setChecked(!action->isChecked());
+                             }
+                             onCommand(command);
+                         });
     }
 }
 

@@ -28,7 +28,8 @@ namespace {
 bool DrawsImmediateMode(const QSurfaceFormat& granted) {
     return granted.renderableType() != QSurfaceFormat::OpenGLES &&
            granted.profile() != QSurfaceFormat::CoreProfile &&
-           (granted.version() < qMakePair(3, 0) || granted.testOption(QSurfaceFormat::DeprecatedFunctions));
+           (granted.version() < qMakePair(3, 0) ||
+            granted.testOption(QSurfaceFormat::DeprecatedFunctions));
 }
 
 }  // namespace

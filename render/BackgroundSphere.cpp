@@ -24,18 +24,43 @@ void BackgroundSphere::Build() {
                 double b = 2.0 * j * 0.25 - 1.0;
                 double p[3] = {};
                 switch (face) {
-                    case 0: p[0] = a; p[1] = b; p[2] = -1.0; break;
-                    case 1: p[0] = b; p[1] = -1.0; p[2] = a; break;
-                    case 2: p[0] = -1.0; p[1] = a; p[2] = b; break;
-                    case 3: p[0] = a; p[1] = b; p[2] = 1.0; break;
-                    case 4: p[0] = b; p[1] = 1.0; p[2] = a; break;
-                    default: p[0] = 1.0; p[1] = a; p[2] = b; break;
+                    case 0:
+                        p[0] = a;
+                        p[1] = b;
+                        p[2] = -1.0;
+                        break;
+                    case 1:
+                        p[0] = b;
+                        p[1] = -1.0;
+                        p[2] = a;
+                        break;
+                    case 2:
+                        p[0] = -1.0;
+                        p[1] = a;
+                        p[2] = b;
+                        break;
+                    case 3:
+                        p[0] = a;
+                        p[1] = b;
+                        p[2] = 1.0;
+                        break;
+                    case 4:
+                        p[0] = b;
+                        p[1] = 1.0;
+                        p[2] = a;
+                        break;
+                    default:
+                        p[0] = 1.0;
+                        p[1] = a;
+                        p[2] = b;
+                        break;
                 }
                 double scale = SPHERE_RADIUS / std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
                 // s follows the row and t the column on every face.
                 double s = TEXTURE_ORIGIN + TEXTURE_SPAN * 0.25 * j;
                 double t = TEXTURE_ORIGIN + TEXTURE_SPAN * 0.25 * i;
-                vertices.push_back({static_cast<float>(p[0] * scale), static_cast<float>(p[1] * scale),
+                vertices.push_back({static_cast<float>(p[0] * scale),
+                                    static_cast<float>(p[1] * scale),
                                     static_cast<float>(p[2] * scale), static_cast<float>(s),
                                     static_cast<float>(t)});
             }

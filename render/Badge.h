@@ -14,14 +14,14 @@ struct BadgeTexel {
 inline constexpr int BADGE_POINTS = 18;
 
 namespace badge_detail {
-inline constexpr double COSINE[17] = {1.0,          0.923879533,  0.707106781,  0.382683432, 0.0,
-                                      -0.382683432, -0.707106781, -0.923879533, -1.0,        -0.923879533,
-                                      -0.707106781, -0.382683432, 0.0,          0.382683432, 0.707106781,
-                                      0.923879533,  1.0};
-inline constexpr double SINE[17] = {0.0,          0.382683432,  0.707106781,  0.923879533,  1.0,
-                                    0.923879533,  0.707106781,  0.382683432,  0.0,          -0.382683432,
-                                    -0.707106781, -0.923879533, -1.0,         -0.923879533, -0.707106781,
-                                    -0.382683432, 0.0};
+inline constexpr double COSINE[17] = {
+    1.0,          0.923879533,  0.707106781, 0.382683432,  0.0,          -0.382683432,
+    -0.707106781, -0.923879533, -1.0,        -0.923879533, -0.707106781, -0.382683432,
+    0.0,          0.382683432,  0.707106781, 0.923879533,  1.0};
+inline constexpr double SINE[17] = {
+    0.0,         0.382683432,  0.707106781,  0.923879533,  1.0,          0.923879533,
+    0.707106781, 0.382683432,  0.0,          -0.382683432, -0.707106781, -0.923879533,
+    -1.0,        -0.923879533, -0.707106781, -0.382683432, 0.0};
 // The texture circle of the first symbol tile: centre about (25, 487) atlas
 // pixels, radius 25. The apex's t (0.95117) differs from the rim centre's.
 inline constexpr double TEXEL_RADIUS = 0.04884;
@@ -40,15 +40,17 @@ constexpr BadgeTexel Texel(int k) {
 }  // namespace badge_detail
 
 inline constexpr BadgePoint BadgeShape[BADGE_POINTS] = {
-    badge_detail::Shape(0),  badge_detail::Shape(1),  badge_detail::Shape(2),  badge_detail::Shape(3),
-    badge_detail::Shape(4),  badge_detail::Shape(5),  badge_detail::Shape(6),  badge_detail::Shape(7),
-    badge_detail::Shape(8),  badge_detail::Shape(9),  badge_detail::Shape(10), badge_detail::Shape(11),
-    badge_detail::Shape(12), badge_detail::Shape(13), badge_detail::Shape(14), badge_detail::Shape(15),
-    badge_detail::Shape(16), badge_detail::Shape(17)};
+    badge_detail::Shape(0),  badge_detail::Shape(1),  badge_detail::Shape(2),
+    badge_detail::Shape(3),  badge_detail::Shape(4),  badge_detail::Shape(5),
+    badge_detail::Shape(6),  badge_detail::Shape(7),  badge_detail::Shape(8),
+    badge_detail::Shape(9),  badge_detail::Shape(10), badge_detail::Shape(11),
+    badge_detail::Shape(12), badge_detail::Shape(13), badge_detail::Shape(14),
+    badge_detail::Shape(15), badge_detail::Shape(16), badge_detail::Shape(17)};
 
 inline constexpr BadgeTexel BadgeTexCoords[BADGE_POINTS] = {
-    badge_detail::Texel(0),  badge_detail::Texel(1),  badge_detail::Texel(2),  badge_detail::Texel(3),
-    badge_detail::Texel(4),  badge_detail::Texel(5),  badge_detail::Texel(6),  badge_detail::Texel(7),
-    badge_detail::Texel(8),  badge_detail::Texel(9),  badge_detail::Texel(10), badge_detail::Texel(11),
-    badge_detail::Texel(12), badge_detail::Texel(13), badge_detail::Texel(14), badge_detail::Texel(15),
-    badge_detail::Texel(16), badge_detail::Texel(17)};
+    badge_detail::Texel(0),  badge_detail::Texel(1),  badge_detail::Texel(2),
+    badge_detail::Texel(3),  badge_detail::Texel(4),  badge_detail::Texel(5),
+    badge_detail::Texel(6),  badge_detail::Texel(7),  badge_detail::Texel(8),
+    badge_detail::Texel(9),  badge_detail::Texel(10), badge_detail::Texel(11),
+    badge_detail::Texel(12), badge_detail::Texel(13), badge_detail::Texel(14),
+    badge_detail::Texel(15), badge_detail::Texel(16), badge_detail::Texel(17)};

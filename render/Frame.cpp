@@ -39,7 +39,8 @@ void DrawCell(const Board& board, const Cell& cell, double e) {
     glNormal3d(cell.normal[0], cell.normal[1], cell.normal[2]);
     for (std::uint32_t k = 0; k < cell.vertexCount; ++k, texel += 2) {
         const std::uint16_t corner = cell.corners[k];
-        const VertexPosition& v = board.vertices[corner < vertexCount ? corner : corner % vertexCount];
+        const VertexPosition& v =
+            board.vertices[corner < vertexCount ? corner : corner % vertexCount];
         glTexCoord2f(texel[0], texel[1]);
         glVertex3d(v[0] + e * cell.centre[0], v[1] + e * cell.centre[1], v[2] + e * cell.centre[2]);
     }
@@ -48,8 +49,8 @@ void DrawCell(const Board& board, const Cell& cell, double e) {
 // Draws the run of cells with this corner count that starts at index and
 // returns where the run ends. Triangles and quadrilaterals share one batch;
 // the larger polygons are one fan each.
-std::uint32_t DrawRun(const Board& board, std::uint32_t index, std::uint32_t count, std::uint32_t corners,
-                      double e) {
+std::uint32_t DrawRun(const Board& board, std::uint32_t index, std::uint32_t count,
+                      std::uint32_t corners, double e) {
     const bool batched = corners <= 4;
     if (batched) {
         glBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
@@ -86,7 +87,8 @@ int Game::DrawFrame() {
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
 
-    const std::uint32_t count = std::min<std::uint32_t>(board->cellCount, static_cast<std::uint32_t>(board->cells.size()));
+    const std::uint32_t count =
+        std::min<std::uint32_t>(board->cellCount, static_cast<std::uint32_t>(board->cells.size()));
 
     double e = 0.0;
     if (board->animation == ANIM_NEW_GAME) {

@@ -6,15 +6,24 @@
 
 CellLook LookOfCell(std::uint16_t flags) {
     auto has = [flags](std::uint16_t bits) { return (flags & bits) == bits; };
-    if (has(CELL_FRESH)) return {0, CLASS_NONE};
-    if (has(CELL_OPENED | CELL_MINE | CELL_EXPLODED)) return {12, CLASS_EXPLODED};
-    if (has(CELL_OPENED | CELL_MINE)) return {11, CLASS_OPENED};
-    if (has(CELL_OPENED | CELL_FLAG)) return {13, CLASS_OPENED};
-    if (has(CELL_OPENED)) return {static_cast<std::uint8_t>(flags & 7), CLASS_OPENED};
-    if (has(CELL_FLAG)) return {8, CLASS_NORMAL};
-    if (has(CELL_QUESTION | CELL_PRESSED)) return {10, CLASS_SELECTED};
-    if (has(CELL_QUESTION)) return {9, CLASS_NORMAL};
-    if (has(CELL_PRESSED)) return {0, CLASS_SELECTED};
+    if (has(CELL_FRESH))
+        return {0, CLASS_NONE};
+    if (has(CELL_OPENED | CELL_MINE | CELL_EXPLODED))
+        return {12, CLASS_EXPLODED};
+    if (has(CELL_OPENED | CELL_MINE))
+        return {11, CLASS_OPENED};
+    if (has(CELL_OPENED | CELL_FLAG))
+        return {13, CLASS_OPENED};
+    if (has(CELL_OPENED))
+        return {static_cast<std::uint8_t>(flags & 7), CLASS_OPENED};
+    if (has(CELL_FLAG))
+        return {8, CLASS_NORMAL};
+    if (has(CELL_QUESTION | CELL_PRESSED))
+        return {10, CLASS_SELECTED};
+    if (has(CELL_QUESTION))
+        return {9, CLASS_NORMAL};
+    if (has(CELL_PRESSED))
+        return {0, CLASS_SELECTED};
     return {0, CLASS_NORMAL};
 }
 
@@ -25,7 +34,7 @@ double ExplosionFactor(std::uint32_t elapsed) {
 
 BadgeFrame MakeBadgeFrame(const double (&m)[16], const Cell& cell, double e, double viewDistance) {
     BadgeFrame frame{};
-    auto turn = [&m](const double (&v)[3], double scale, double (&out)[3]) {
+    auto turn = [&m](const double(&v)[3], double scale, double(&out)[3]) {
         for (int i = 0; i < 3; ++i) {
             out[i] = m[i] * (scale * v[0]) + m[4 + i] * (scale * v[1]) + m[8 + i] * (scale * v[2]);
         }
@@ -67,13 +76,15 @@ namespace {
 struct ShapeTable {
     float coordinates[256][3 + 4 + 5 + 6][2];
     ShapeTable() {
-        const ShapeCorner* shapes[4] = {TRIANGLE_CORNERS, QUAD_CORNERS, PENTAGON_CORNERS, HEXAGON_CORNERS};
+        const ShapeCorner* shapes[4] = {TRIANGLE_CORNERS, QUAD_CORNERS, PENTAGON_CORNERS,
+                                        HEXAGON_CORNERS};
         for (int colourClass = 0; colourClass < 256; ++colourClass) {
             int slot = 0;
             for (int shape = 0; shape < 4; ++shape) {
                 for (int k = 0; k < shape + 3; ++k, ++slot) {
                     // One band of 100 rows per class: t drops by class / 5.12.
-                    coordinates[colourClass][slot][0] = static_cast<float>(shapes[shape][k].s / 512.0);
+                    coordinates[colourClass][slot][0] =
+                        static_cast<float>(shapes[shape][k].s / 512.0);
                     coordinates[colourClass][slot][1] =
                         static_cast<float>(shapes[shape][k].t / 512.0 - colourClass / 5.12);
                 }

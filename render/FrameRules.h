@@ -6,7 +6,7 @@
 
 // What a cell shows this frame, derived from its flags alone.
 struct CellLook {
-    std::uint8_t symbol;       // 0 none, 1-7 digits, 8 flag, 9/10 question, 11/12 mine, 13 wrong flag
+    std::uint8_t symbol;  // 0 none, 1-7 digits, 8 flag, 9/10 question, 11/12 mine, 13 wrong flag
     std::uint8_t colourClass;  // 1 exploded, 2 normal, 3 selected, 4 opened, 255 not drawn
 };
 
@@ -34,7 +34,8 @@ struct BadgeFrame {
 };
 
 // rotation is Game::viewRotation (column-major); e the explosion factor.
-BadgeFrame MakeBadgeFrame(const double (&rotation)[16], const Cell& cell, double e, double viewDistance);
+BadgeFrame MakeBadgeFrame(const double (&rotation)[16], const Cell& cell, double e,
+                          double viewDistance);
 
 // Texture coordinates of every corner of a cell shape of 3 to 6 corners in
 // the band of a colour class, as (s, t) float pairs in corner order; null for

@@ -15,13 +15,20 @@ struct Vector {
     double x, y, z;
 };
 
-Vector operator-(const Vector& a, const Vector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(const Vector& a) { return std::sqrt(Dot(a, a)); }
+Vector operator-(const Vector& a, const Vector& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+double Dot(const Vector& a, const Vector& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double Length(const Vector& a) {
+    return std::sqrt(Dot(a, a));
+}
 
 // Column-major 4 x 4 matrix times a direction (the translation is zero).
 Vector Turn(const double (&m)[16], double x, double y, double z) {
-    return {m[0] * x + m[4] * y + m[8] * z, m[1] * x + m[5] * y + m[9] * z, m[2] * x + m[6] * y + m[10] * z};
+    return {m[0] * x + m[4] * y + m[8] * z, m[1] * x + m[5] * y + m[9] * z,
+            m[2] * x + m[6] * y + m[10] * z};
 }
 
 // Corner ids beyond the vertex sequence wrap round, as in the frame.

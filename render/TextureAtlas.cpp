@@ -24,7 +24,8 @@ constexpr std::uint32_t BACKGROUND_SIZE = 100;
 constexpr std::size_t BITMAP_HEADER_BYTES = 54;
 // The loader takes 300 bytes per row whatever the file says, so nothing past
 // the hundredth row is ever read.
-constexpr std::size_t BITMAP_USED_BYTES = BITMAP_HEADER_BYTES + BACKGROUND_SIZE * BACKGROUND_SIZE * 3;
+constexpr std::size_t BITMAP_USED_BYTES =
+    BITMAP_HEADER_BYTES + BACKGROUND_SIZE * BACKGROUND_SIZE * 3;
 
 struct ColourSetting {
     const char16_t* valueName;
@@ -39,7 +40,8 @@ constexpr ColourSetting COLOUR_SETTINGS[4] = {
 };
 
 // Band c shows the colour of this slot.
-constexpr std::uint32_t BAND_COLOUR[5] = {0, COLOUR_EXPLODED, COLOUR_NORMAL, COLOUR_SELECTED, COLOUR_OPENED};
+constexpr std::uint32_t BAND_COLOUR[5] = {0, COLOUR_EXPLODED, COLOUR_NORMAL, COLOUR_SELECTED,
+                                          COLOUR_OPENED};
 
 struct SymbolTile {
     std::uint32_t offset, column, rowGroup, band;
@@ -53,7 +55,9 @@ constexpr SymbolTile SYMBOL_TILES[13] = {
     {140000, 250, 50, 4},
 };
 
-std::uint8_t* AllocateWithNothrow(std::size_t size) { return new (std::nothrow) std::uint8_t[size]; }
+std::uint8_t* AllocateWithNothrow(std::size_t size) {
+    return new (std::nothrow) std::uint8_t[size];
+}
 
 // The background name as an 8-bit path piece of this platform (UTF-8).
 std::string Utf8(const char16_t* text) {
@@ -90,12 +94,14 @@ std::string Utf8(const char16_t* text) {
 std::uint8_t* (*TextureAtlas::allocateBuffer)(std::size_t) = AllocateWithNothrow;
 
 AtlasColour ColourFromStored(std::uint32_t value) {
-    return {static_cast<std::uint8_t>((value >> 16) & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
-            static_cast<std::uint8_t>(value & 0xFF), 255};
+    return {static_cast<std::uint8_t>((value >> 16) & 0xFF),
+            static_cast<std::uint8_t>((value >> 8) & 0xFF), static_cast<std::uint8_t>(value & 0xFF),
+            255};
 }
 
 std::uint32_t StoredFromColour(const AtlasColour& colour) {
-    return std::uint32_t{colour.red} | (std::uint32_t{colour.green} << 8) | (std::uint32_t{colour.blue} << 16);
+    return std::uint32_t{colour.red} | (std::uint32_t{colour.green} << 8) |
+           (std::uint32_t{colour.blue} << 16);
 }
 
 bool TextureAtlas::IsPlainFileName(const char16_t* name) {
@@ -122,7 +128,8 @@ TextureAtlas::TextureAtlas() {
 
     for (std::uint32_t n = 0; n < 4; ++n) {
         std::uint32_t stored = 0;
-        if (theRegistry == nullptr || !theRegistry->ReadDword(COLOUR_SETTINGS[n].valueName, &stored)) {
+        if (theRegistry == nullptr ||
+            !theRegistry->ReadDword(COLOUR_SETTINGS[n].valueName, &stored)) {
             stored = COLOUR_SETTINGS[n].fallback;
         }
         colours[n] = ColourFromStored(stored);
@@ -131,7 +138,8 @@ TextureAtlas::TextureAtlas() {
     // Read into more room than the field has, so that a stored name that would
     // be cut to 31 units is seen and refused instead of naming another file.
     char16_t stored[256] = {};
-    bool usable = theRegistry != nullptr && theRegistry->ReadString(u"Background", stored, 256) != 0;
+    bool usable =
+        theRegistry != nullptr && theRegistry->ReadString(u"Background", stored, 256) != 0;
     if (usable) {
         std::size_t length = 0;
         while (stored[length] != 0) {
@@ -187,8 +195,8 @@ void TextureAtlas::PaintBands() {
     }
 }
 
-void TextureAtlas::PaintSymbol(std::uint32_t tileOffset, std::uint32_t column, std::uint32_t rowGroup,
-                               std::uint32_t band) {
+void TextureAtlas::PaintSymbol(std::uint32_t tileOffset, std::uint32_t column,
+                               std::uint32_t rowGroup, std::uint32_t band) {
     if (!pixels || !source || tileOffset > ATLAS_SOURCE_BYTES - TILE_BYTES ||
         column > ATLAS_SIZE - TILE_SIZE || rowGroup > TILE_SIZE || band < 1 || band > 4) {
         return;
@@ -200,7 +208,8 @@ void TextureAtlas::PaintSymbol(std::uint32_t tileOffset, std::uint32_t column, s
         for (std::uint32_t k = 0; k < TILE_SIZE; ++k, tile += 4, under += 4, out += 4) {
             std::uint32_t a = tile[3];
             for (int channel = 0; channel < 3; ++channel) {
-                out[channel] = static_cast<std::uint8_t>((under[channel] * (255 - a) + tile[channel] * a) / 255);
+                out[channel] = static_cast<std::uint8_t>(
+                    (under[channel] * (255 - a) + tile[channel] * a) / 255);
             }
             out[3] = 255;
         }

@@ -30,7 +30,7 @@ inline constexpr char16_t DEFAULT_BACKGROUND_NAME[] = u"quarvel.bmp";
 // shapes, the symbol tiles over them and the background picture, built from
 // texture/texture.dat, the cell colours and a bitmap of the texture folder.
 class TextureAtlas {
-public:
+  public:
     // Zero-filled stores; colours and background name from the registry or
     // the defaults. Needs no GL context.
     TextureAtlas();

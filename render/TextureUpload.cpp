@@ -13,5 +13,6 @@ void TextureAtlas::Upload() const {
     if (!pixels) {
         return;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 pixels.get());
 }

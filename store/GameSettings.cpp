@@ -25,7 +25,8 @@ Game::Game() {
     std::fill(std::begin(boardName), std::end(boardName), u'\0');
     level = division = marks = 0;
 
-    if (theRegistry == nullptr || !theRegistry->ReadString(u"Language", languageName, NAME_CAPACITY)) {
+    if (theRegistry == nullptr ||
+        !theRegistry->ReadString(u"Language", languageName, NAME_CAPACITY)) {
         CopyText(languageName, u"Default");
     }
     if (theRegistry == nullptr || !theRegistry->ReadDword(u"Marks", &marks)) {

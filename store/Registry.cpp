@@ -28,7 +28,7 @@ const SymbolTable& Symbols() {
 // Packs a stream of bits, most significant first, into 6-bit symbols; fewer
 // than six bits left at the end are dropped.
 class SymbolWriter {
-public:
+  public:
     explicit SymbolWriter(char* destination) : out(destination) {}
     void Push(std::uint32_t bits, int count) {
         accumulator = (accumulator << count) | (bits & ((1u << count) - 1));
@@ -53,7 +53,7 @@ public:
         Finish();
     }
 
-private:
+  private:
     char* out;
     std::uint32_t accumulator = 0;
     int pending = 0;

@@ -10,7 +10,7 @@
 // stored as strings of a 64-symbol alphabet, numbers combined with a mask, so
 // nothing in the key reads as plain text. Every call opens the key afresh.
 class utlRegistry {
-public:
+  public:
     utlRegistry();  // the user's settings file
     explicit utlRegistry(std::string path);
 
@@ -52,7 +52,7 @@ public:
     std::uint32_t dwordData = 0;
     char rawText[512] = {};
 
-private:
+  private:
     SettingsFile file;
 };
 

@@ -21,8 +21,8 @@ void PutNumber(Writer& writer, std::int64_t value, int minimumDigits) {
     char16_t digits[24];
     int count = 0;
     bool negative = value < 0;
-    std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-(value + 1)) + 1
-                                       : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
     do {
         digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
@@ -80,7 +80,8 @@ int FormatName(const char16_t* format, const RegistryArgument (&arguments)[4], c
             // As in printf, a precision limits how many units of the text are used.
             int used = 0;
             for (const char16_t* text = argument.text;
-                 text != nullptr && *text != 0 && (precision < 0 || used < precision); ++text, ++used) {
+                 text != nullptr && *text != 0 && (precision < 0 || used < precision);
+                 ++text, ++used) {
                 writer.Put(*text);
             }
         } else {

@@ -47,20 +47,25 @@ std::string EncodeValue(const StoredValue& value) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 bool DecodeValue(const std::string& text, StoredValue* value) {
     if (text.rfind("dword:", 0) == 0) {
         std::string digits = text.substr(6);
-        if (digits.empty() || digits.size() > 8) return false;
+        if (digits.empty() || digits.size() > 8)
+            return false;
         std::uint32_t number = 0;
         for (char c : digits) {
             int d = HexDigit(c);
-            if (d < 0) return false;
+            if (d < 0)
+                return false;
             number = number * 16 + static_cast<std::uint32_t>(d);
         }
         value->type = VALUE_NUMBER;
@@ -77,12 +82,14 @@ bool DecodeValue(const std::string& text, StoredValue* value) {
     }
     if (text.rfind("hex(", 0) == 0) {
         std::size_t close = text.find("):");
-        if (close == std::string::npos) return false;
+        if (close == std::string::npos)
+            return false;
         value->type = static_cast<std::uint32_t>(std::strtoul(text.c_str() + 4, nullptr, 10));
         value->data.clear();
         for (std::size_t i = close + 2; i + 1 < text.size(); i += 2) {
             int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
-            if (high < 0 || low < 0) return false;
+            if (high < 0 || low < 0)
+                return false;
             value->data.push_back(static_cast<std::uint8_t>(high * 16 + low));
         }
         return true;
@@ -92,7 +99,9 @@ bool DecodeValue(const std::string& text, StoredValue* value) {
 
 // The key's unnamed value is written "@", as in registry export files; '@'
 // is no symbol of the name alphabet, so it cannot clash with a real name.
-std::string LineName(const std::string& name) { return name.empty() ? std::string("@") : name; }
+std::string LineName(const std::string& name) {
+    return name.empty() ? std::string("@") : name;
+}
 
 // Names come from the program's own encoder; anything that would change how
 // the line is read back (a separator, a line break, a comment or section
@@ -118,10 +127,11 @@ std::vector<Line> Parse(std::istream& in) {
     std::vector<Line> lines;
     std::string text;
     while (std::getline(in, text)) {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
         std::size_t equals = text.find('=');
-        bool value = !text.empty() && text[0] != '#' && text[0] != '[' && equals != std::string::npos &&
-                     equals > 0;
+        bool value = !text.empty() && text[0] != '#' && text[0] != '[' &&
+                     equals != std::string::npos && equals > 0;
         lines.push_back({value ? text.substr(0, equals) : std::string(),
                          value ? text.substr(equals + 1) : text});
     }
@@ -129,7 +139,7 @@ std::vector<Line> Parse(std::istream& in) {
 }
 
 class FileLock {
-public:
+  public:
     explicit FileLock(const std::string& path)
         : descriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
         if (descriptor >= 0) {
@@ -149,7 +159,7 @@ public:
     }
     bool Held() const { return locked; }
 
-private:
+  private:
     int descriptor;
     bool locked = false;
 };
@@ -169,7 +179,8 @@ bool ReadLines(const std::string& path, std::vector<Line>* lines) {
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
-    int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int descriptor =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         ::fsync(descriptor);
         ::close(descriptor);
@@ -182,7 +193,8 @@ SettingsFile::SettingsFile(std::string filePath) : path(std::move(filePath)) {}
 
 std::string SettingsFile::DefaultPath() {
     std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME");
+        config != nullptr && config[0] == '/') {
         base = config;
     } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != 0) {
         base = std::string(home) + "/.config";
@@ -260,8 +272,10 @@ bool SettingsFile::Write(const std::string& name, const StoredValue& value) cons
     std::size_t done = 0;
     while (done < data.size()) {
         ssize_t wrote = ::write(descriptor, data.data() + done, data.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) break;
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            break;
         done += static_cast<std::size_t>(wrote);
     }
     bool ok = done == data.size() && ::fsync(descriptor) == 0;

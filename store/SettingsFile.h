@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr std::uint32_t VALUE_TEXT = 1;   // a zero-terminated 8-bit string
+inline constexpr std::uint32_t VALUE_TEXT = 1;    // a zero-terminated 8-bit string
 inline constexpr std::uint32_t VALUE_NUMBER = 4;  // four bytes, little-endian
 
 struct StoredValue {
@@ -19,7 +19,7 @@ struct StoredValue {
 // Lines it does not understand are kept as they stand; a file that exists but
 // cannot be read is never replaced. The unnamed value is the line "@=...".
 class SettingsFile {
-public:
+  public:
     explicit SettingsFile(std::string path);
 
     // $XDG_CONFIG_HOME/Tarnwick/Quarvel.conf, with ~/.config as the default.
@@ -32,6 +32,6 @@ public:
 
     const std::string& Path() const { return path; }
 
-private:
+  private:
     std::string path;
 };

@@ -4,7 +4,9 @@
 
 #include "core/Constants.h"
 
-inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
 
 // Copies a zero-terminated text into a fixed buffer, cutting it to fit; the
 // buffer always ends up terminated. Plain text: nothing is interpreted. A cut

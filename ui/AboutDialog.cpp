@@ -34,12 +34,13 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
     icon->setAlignment(Qt::AlignCenter);
     const QPixmap picture = ProgramIcon();
     if (!picture.isNull()) {
-        icon->setPixmap(picture.scaled(ICON_SIZE, ICON_SIZE, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon->setPixmap(
+            picture.scaled(ICON_SIZE, ICON_SIZE, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 
-    versionLine = PlainLabel(
-        QString::fromStdU16String(VersionText(theVersion.productVersionMS, theVersion.productVersionLS)),
-        this);
+    versionLine = PlainLabel(QString::fromStdU16String(VersionText(theVersion.productVersionMS,
+                                                                   theVersion.productVersionLS)),
+                             this);
     // The notice is 8-bit text of the build, Latin-1 like the rest of the
     // version block.
     legalNotice = PlainLabel(QString::fromLatin1(theVersion.legalNotice), this);

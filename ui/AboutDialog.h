@@ -8,7 +8,7 @@ class QPushButton;
 // The program's icon, name and version, and the legal notice of the build.
 // OK ends it with 1, Escape and the close box with 2.
 class AboutDialog : public QDialog {
-public:
+  public:
     explicit AboutDialog(QWidget* owner);
 
     QLabel* Icon() const { return icon; }
@@ -18,7 +18,7 @@ public:
 
     void reject() override { done(2); }
 
-private:
+  private:
     QLabel* icon = nullptr;
     QLabel* versionLine = nullptr;
     QLabel* legalNotice = nullptr;

@@ -52,7 +52,8 @@ void ResetBestTimes(Game& game) {
     game.SaveBestTimes();
 }
 
-BestTimeTable ReadBestTimes(std::uint32_t level, std::uint32_t division, const char16_t* boardName) {
+BestTimeTable ReadBestTimes(std::uint32_t level, std::uint32_t division,
+                            const char16_t* boardName) {
     BestTimeTable table;
     const char16_t* board = boardName != nullptr ? boardName : u"";
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {

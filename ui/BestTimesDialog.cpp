@@ -20,7 +20,7 @@
 
 namespace {
 constexpr const char16_t* SUBDIVISION_KEYS[] = {u"GAME_SUBDIVISION_1", u"GAME_SUBDIVISION_2",
-                                                 u"GAME_SUBDIVISION_3", u"GAME_SUBDIVISION_4"};
+                                                u"GAME_SUBDIVISION_3", u"GAME_SUBDIVISION_4"};
 constexpr const char16_t* LEVEL_KEYS[] = {u"GAME_BEGINNER", u"GAME_INTERMEDIATE", u"GAME_EXPERT"};
 
 int IndexOrNone(std::uint32_t value, int count) {
@@ -28,7 +28,8 @@ int IndexOrNone(std::uint32_t value, int count) {
 }
 }  // namespace
 
-BestTimesDialog::BestTimesDialog(QWidget* owner, std::vector<std::u16string> names, int currentBoard)
+BestTimesDialog::BestTimesDialog(QWidget* owner, std::vector<std::u16string> names,
+                                 int currentBoard)
     : QDialog(owner), boardNames(std::move(names)), board(currentBoard) {
     setModal(true);
     setWindowTitle(Text(u"GAME_TABLE"));
@@ -145,7 +146,9 @@ void BestTimesDialog::ShowGameList() {
     ShowTable(table);
 }
 
-void BestTimesDialog::Refresh() { ShowTable(ReadBestTimes(level, division, SelectedBoardName())); }
+void BestTimesDialog::Refresh() {
+    ShowTable(ReadBestTimes(level, division, SelectedBoardName()));
+}
 
 const char16_t* BestTimesDialog::SelectedBoardName() const {
     if (board >= 0 && static_cast<std::size_t>(board) < boardNames.size()) {

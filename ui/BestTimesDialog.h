@@ -16,7 +16,7 @@ class QTreeWidget;
 // combination reads that one from the store. OK and the close box end it;
 // Escape does nothing.
 class BestTimesDialog : public QDialog {
-public:
+  public:
     // The board names in library order; currentBoard is the index of the
     // board in play (-1 for none).
     BestTimesDialog(QWidget* owner, std::vector<std::u16string> boardNames, int currentBoard);
@@ -30,10 +30,10 @@ public:
 
     void reject() override {}
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void ShowTable(const BestTimeTable& table);
     void ShowGameList();
     void Refresh();

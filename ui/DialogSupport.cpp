@@ -6,14 +6,18 @@
 
 #include "lang/LanguageCatalog.h"
 
-QString Text(const char16_t* key) { return QString::fromUtf16(LookupText(key)); }
+QString Text(const char16_t* key) {
+    return QString::fromUtf16(LookupText(key));
+}
 
 QSize DialogUnits(const QWidget* widget, int width, int height) {
     const QFontMetrics metrics(widget->font());
     // The same average the system takes for its dialog base units.
-    const int averageWidth =
-        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
-        2;
+    const int averageWidth = (metrics.horizontalAdvance(QStringLiteral(
+                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                                  26 +
+                              1) /
+                             2;
     return QSize(width * averageWidth / 4, height * metrics.height() / 8);
 }
 

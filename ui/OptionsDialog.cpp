@@ -29,8 +29,8 @@ namespace {
 constexpr int CUSTOM_COLOUR_COUNT = 16;
 constexpr int MAX_IMAGE_NAME_UNITS = NAME_CAPACITY - 1;
 
-constexpr const char16_t* COLOUR_VALUE_NAMES[CELL_COLOUR_COUNT] = {u"Normal", u"Selected", u"Opened",
-                                                                   u"Exploded"};
+constexpr const char16_t* COLOUR_VALUE_NAMES[CELL_COLOUR_COUNT] = {u"Normal", u"Selected",
+                                                                   u"Opened", u"Exploded"};
 constexpr const char16_t* COLOUR_LABEL_KEYS[CELL_COLOUR_COUNT] = {
     u"DLG_OPTIONS_BOARD_NORMAL", u"DLG_OPTIONS_BOARD_SELECTED", u"DLG_OPTIONS_BOARD_OPENED",
     u"DLG_OPTIONS_BOARD_EXPLODED"};
@@ -45,7 +45,8 @@ QColor FromStored(std::uint32_t value) {
 }
 
 std::uint32_t ToStored(const QColor& colour) {
-    return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
+    return static_cast<std::uint32_t>(colour.red()) |
+           static_cast<std::uint32_t>(colour.green()) << 8 |
            static_cast<std::uint32_t>(colour.blue()) << 16;
 }
 
@@ -58,7 +59,8 @@ void KeepCustomColoursForTheRun() {
     static bool done = false;
     if (!done) {
         done = true;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("/dev/null"));
     }
 }
 
@@ -113,7 +115,9 @@ ColourSwatch::ColourSwatch(const CellLook& cellLook, std::uint32_t colourIndex, 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize ColourSwatch::sizeHint() const { return DialogUnits(this, 60, 12); }
+QSize ColourSwatch::sizeHint() const {
+    return DialogUnits(this, 60, 12);
+}
 
 void ColourSwatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -148,7 +152,8 @@ OptionsDialog::OptionsDialog(QWidget* owner, CellLook& cellLook, const QString& 
     imageList = new QComboBox(backgroundGroup);
     const QStringList images = ListBackgroundImages(textureFolder);
     imageList->addItems(images);
-    imageList->setCurrentIndex(FindBackgroundEntry(images, QString::fromUtf16(look.BackgroundName())));
+    imageList->setCurrentIndex(
+        FindBackgroundEntry(images, QString::fromUtf16(look.BackgroundName())));
     backgroundRow->addWidget(imageList, 1);
     // Only the player's choice changes the background, not the selection
     // shown at the start.
@@ -219,7 +224,7 @@ namespace {
 
 // The cell colours and the background name of the program's texture atlas.
 class AtlasLook : public CellLook {
-public:
+  public:
     explicit AtlasLook(TextureAtlas& textureAtlas) : atlas(textureAtlas) {}
 
     std::uint32_t Colour(std::uint32_t index) const override {
@@ -234,7 +239,7 @@ public:
     const char16_t* BackgroundName() const override { return atlas.backgroundName; }
     void SetBackgroundName(const char16_t* name) override { CopyText(atlas.backgroundName, name); }
 
-private:
+  private:
     TextureAtlas& atlas;
 };
 

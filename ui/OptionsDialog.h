@@ -15,7 +15,7 @@ inline constexpr std::uint32_t CELL_COLOUR_COUNT = 4;
 // 1 Selected, 2 Opened, 3 Exploded) as system colour values, red in the low
 // byte, and the background-image name. The program's is the texture atlas.
 class CellLook {
-public:
+  public:
     virtual ~CellLook() = default;
     virtual std::uint32_t Colour(std::uint32_t index) const = 0;
     // Sets only the colour's blue, green and red bytes.
@@ -37,14 +37,14 @@ int FindBackgroundEntry(const QStringList& entries, const QString& name);
 
 // A plain rectangle of one colour with a one-pixel outline.
 class ColourSwatch : public QWidget {
-public:
+  public:
     ColourSwatch(const CellLook& look, std::uint32_t index, QWidget* parent);
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     const CellLook& look;
     std::uint32_t index;
 };
@@ -53,8 +53,9 @@ private:
 // from the bitmaps of the texture folder. Every change is applied at once:
 // the atlas is rebuilt and the value stored. OK and Cancel only close it.
 class OptionsDialog : public QDialog {
-public:
-    OptionsDialog(QWidget* owner, CellLook& look, const QString& textureFolder = QStringLiteral("texture"));
+  public:
+    OptionsDialog(QWidget* owner, CellLook& look,
+                  const QString& textureFolder = QStringLiteral("texture"));
 
     QPushButton* EditButton(std::uint32_t index) const { return editButtons[index]; }
     ColourSwatch* Swatch(std::uint32_t index) const { return swatches[index]; }
@@ -65,10 +66,10 @@ public:
     // Escape and Cancel end it with 2, OK and the close box with 1.
     void reject() override { done(2); }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void EditColour(std::uint32_t index);
     void ChooseImage(int entry);
 

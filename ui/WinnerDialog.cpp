@@ -13,8 +13,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/Dialogs.h"
 
-WinnerDialog::WinnerDialog(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+WinnerDialog::WinnerDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
 
     // Without a caption bar the window manager draws no border either, so
@@ -55,7 +54,9 @@ void WinnerDialog::accept() {
     QDialog::accept();
 }
 
-void WinnerDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+void WinnerDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
 
 void WinnerDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

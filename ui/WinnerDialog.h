@@ -9,7 +9,7 @@ class QPushButton;
 // caption bar and ends only through OK or the Enter key, which enter the
 // Game's clock under the typed name into the best times and store them.
 class WinnerDialog : public QDialog {
-public:
+  public:
     explicit WinnerDialog(QWidget* owner);
 
     QLineEdit* NameField() const { return nameField; }
@@ -19,11 +19,11 @@ public:
     // Escape and the window manager's close request do nothing.
     void reject() override {}
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     QLineEdit* nameField = nullptr;
     QPushButton* okButton = nullptr;
 };

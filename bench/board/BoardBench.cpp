@@ -17,7 +17,6 @@
 #include "board/ObjectWriter.h"
 #include "lang/LanguageCatalog.h"
 
-
 namespace {
 
 constexpr int ACROSS = 256;

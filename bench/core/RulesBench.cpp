@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
                 if (run.benchmark_name() == "ClearPass") {
                     floor = time * 1e-3;  // microseconds to milliseconds
                 } else if (floor > 0) {
-                    GetOutputStream() << "  " << run.benchmark_name() << ": " << time
-                                      << " ms, " << time / floor << " x a plain pass over the cells\n";
+                    GetOutputStream() << "  " << run.benchmark_name() << ": " << time << " ms, "
+                                      << time / floor << " x a plain pass over the cells\n";
                 }
             }
         }

@@ -36,35 +36,42 @@ Board TorusBoard(int rings, int segments) {
         for (int s = 0; s < segments; ++s) {
             double a = 2 * M_PI * r / rings, b = 2 * M_PI * s / segments;
             board.vertices.push_back({(major + minor * std::cos(b)) * std::cos(a),
-                                      (major + minor * std::cos(b)) * std::sin(a), minor * std::sin(b)});
+                                      (major + minor * std::cos(b)) * std::sin(a),
+                                      minor * std::sin(b)});
         }
     }
     auto id = [&](int r, int s) {
-        return static_cast<std::uint16_t>(((r + rings) % rings) * segments + (s + segments) % segments);
+        return static_cast<std::uint16_t>(((r + rings) % rings) * segments +
+                                          (s + segments) % segments);
     };
     std::uint32_t seed = 12345;
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             Cell cell;
             cell.vertexCount = 4;
-            const std::uint16_t corners[4] = {id(r, s), id(r + 1, s), id(r + 1, s + 1), id(r, s + 1)};
+            const std::uint16_t corners[4] = {id(r, s), id(r + 1, s), id(r + 1, s + 1),
+                                              id(r, s + 1)};
             for (int k = 0; k < 4; ++k) {
                 cell.corners[k] = corners[k];
-                for (int axis = 0; axis < 3; ++axis) cell.centre[axis] += board.vertices[corners[k]][axis] / 4;
+                for (int axis = 0; axis < 3; ++axis)
+                    cell.centre[axis] += board.vertices[corners[k]][axis] / 4;
             }
             const VertexPosition& p0 = board.vertices[corners[0]];
             const VertexPosition& p1 = board.vertices[corners[1]];
             const VertexPosition& p2 = board.vertices[corners[2]];
             double u[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
             double v[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-            double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                           u[0] * v[1] - u[1] * v[0]};
             double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
             // Into the solid: against the direction from the tube's axis.
             double a = 2 * M_PI * (r + 0.5) / rings;
             double axis[3] = {major * std::cos(a), major * std::sin(a), 0.0};
             double outward = 0;
-            for (int i = 0; i < 3; ++i) outward += n[i] * (cell.centre[i] - axis[i]);
-            for (int i = 0; i < 3; ++i) cell.normal[i] = (outward > 0 ? -n[i] : n[i]) / length;
+            for (int i = 0; i < 3; ++i)
+                outward += n[i] * (cell.centre[i] - axis[i]);
+            for (int i = 0; i < 3; ++i)
+                cell.normal[i] = (outward > 0 ? -n[i] : n[i]) / length;
             cell.symbolScale = 0.35 * std::sqrt(length);
             seed = seed * 1103515245u + 12345u;
             std::uint32_t pick = (seed >> 16) % 10;
@@ -88,7 +95,7 @@ struct Shape {
 constexpr Shape SHAPES[3] = {{36, 36}, {100, 100}, {260, 250}};
 
 class FinishingHost : public GameHost {
-public:
+  public:
     void SwapBuffers() override { glFinish(); }
 };
 
@@ -133,7 +140,8 @@ Floor MakeFloor(Board& board) {
         CellLook look = LookOfCell(cell.flags);
         cell.symbol = look.symbol;
         cell.colourClass = look.colourClass;
-        if (look.symbol == 0) continue;
+        if (look.symbol == 0)
+            continue;
         BadgeFrame f = MakeBadgeFrame(game.viewRotation, cell, 0.0, game.viewDistance);
         floor.badgeFirst.push_back(floor.badges.Count());
         floor.badgeCount.push_back(BADGE_POINTS);
@@ -141,8 +149,9 @@ Floor MakeFloor(Board& board) {
             const BadgePoint& p = BadgeShape[k];
             double v[3];
             for (int axis = 0; axis < 3; ++axis) {
-                v[axis] = f.centre[axis] + cell.symbolScale * (p.x * f.axes[0][axis] + p.y * f.axes[1][axis] +
-                                                               p.z * f.axes[2][axis]);
+                v[axis] = f.centre[axis] +
+                          cell.symbolScale * (p.x * f.axes[0][axis] + p.y * f.axes[1][axis] +
+                                              p.z * f.axes[2][axis]);
             }
             floor.badges.Add(v, BadgeTexCoords[k].s + f.du, BadgeTexCoords[k].t + f.dt, f.normal);
         }
@@ -157,7 +166,8 @@ Floor MakeFloor(Board& board) {
         const Cell& cell = board.cells[i];
         const float* texel = CellTexCoords(cell.vertexCount, cell.colourClass);
         for (int k = 0; k < cell.vertexCount; ++k) {
-            floor.cells.Add(board.vertices[cell.corners[k]].data(), texel[2 * k], texel[2 * k + 1], cell.normal);
+            floor.cells.Add(board.vertices[cell.corners[k]].data(), texel[2 * k], texel[2 * k + 1],
+                            cell.normal);
         }
     }
     return floor;
@@ -211,7 +221,6 @@ void Arrays_(benchmark::State& state) {
     state.counters["cells"] = board.cellCount;
 }
 
-
 // Clicks spread over the window, the same for both picks.
 std::pair<int, int> Click(std::int64_t n) {
     return {static_cast<int>(37 + (n * 53) % 430), static_cast<int>(29 + (n * 31) % 380)};
@@ -241,7 +250,7 @@ void PickLiteral(benchmark::State& state) {
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -256,19 +265,23 @@ public:
         for (int i = 0; i < 3; ++i) {
             auto immediate = milliseconds.find("Immediate/" + std::to_string(i));
             auto arrays = milliseconds.find("Arrays/" + std::to_string(i));
-            if (immediate == milliseconds.end() || arrays == milliseconds.end()) continue;
-            std::printf("%-10u %9.3f ms %9.3f ms %7.2fx  (target 1.5x)\n", scene.boards[i].cellCount,
-                        immediate->second, arrays->second, immediate->second / arrays->second);
+            if (immediate == milliseconds.end() || arrays == milliseconds.end())
+                continue;
+            std::printf("%-10u %9.3f ms %9.3f ms %7.2fx  (target 1.5x)\n",
+                        scene.boards[i].cellCount, immediate->second, arrays->second,
+                        immediate->second / arrays->second);
         }
         auto pick = milliseconds.find("Pick");
         auto literal = milliseconds.find("PickLiteral");
         if (pick != milliseconds.end() && literal != milliseconds.end()) {
-            std::printf("pick of %u cells: %.3f ms (target 5 ms), literal pick %.3f ms, ratio %.2fx\n",
-                        scene.boards[2].cellCount, pick->second, literal->second, pick->second / literal->second);
+            std::printf(
+                "pick of %u cells: %.3f ms (target 5 ms), literal pick %.3f ms, ratio %.2fx\n",
+                scene.boards[2].cellCount, pick->second, literal->second,
+                pick->second / literal->second);
         }
     }
 
-private:
+  private:
     std::map<std::string, double> milliseconds;
 };
 
@@ -276,7 +289,8 @@ private:
 void WriteFallbackTexture(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "texture");
     std::string data(ATLAS_SOURCE_BYTES, '\xC0');
-    for (std::size_t at = 40000; at + 3 < data.size(); at += 4) data[at + 3] = '\xFF';
+    for (std::size_t at = 40000; at + 3 < data.size(); at += 4)
+        data[at + 3] = '\xFF';
     std::FILE* file = std::fopen((folder / "texture" / "texture.dat").c_str(), "wb");
     if (file != nullptr) {
         std::fwrite(data.data(), 1, data.size(), file);
@@ -316,7 +330,8 @@ int main(int argc, char** argv) {
     scene.view = &view;
     scene.game = &game;
     scene.atlas = &atlas;
-    for (int i = 0; i < 3; ++i) scene.boards[i] = TorusBoard(SHAPES[i].rings, SHAPES[i].segments);
+    for (int i = 0; i < 3; ++i)
+        scene.boards[i] = TorusBoard(SHAPES[i].rings, SHAPES[i].segments);
 
     // Both picks must agree before their times mean anything.
     for (std::int64_t n = 0; n < 200; ++n) {

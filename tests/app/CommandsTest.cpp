@@ -19,7 +19,7 @@ namespace {
 // A folder laid out like the program's, with two boards, one language file,
 // a settings file, and the program's globals pointing at it all.
 class Commands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous = std::filesystem::current_path();
         std::filesystem::create_directories(folder.Path() / "objects");
@@ -27,8 +27,9 @@ protected:
         WriteBoard("objects/a.qvm", u"Cube", Cube());
         WriteBoard("objects/b.qvm", u"Box", Cube());
         std::u16string german = u"\uFEFFLANG_NAME = \"Deutsch\"\r\nGAME_NEW = \"&Neu\"\r\n";
-        WriteWholeFile(folder.File("locale/deutsch.lang"),
-                       std::string(reinterpret_cast<const char*>(german.data()), german.size() * 2));
+        WriteWholeFile(
+            folder.File("locale/deutsch.lang"),
+            std::string(reinterpret_cast<const char*>(german.data()), german.size() * 2));
         std::filesystem::current_path(folder.Path());
         theLog = new utlLog("quarvel.log");
         theRegistry = new utlRegistry(folder.File("settings.conf"));
@@ -60,7 +61,8 @@ protected:
         mesh.points = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                        {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
         for (auto& division : mesh.divisions) {
-            division = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 5, 6, 2}};
+            division = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
+                        {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 5, 6, 2}};
         }
         return mesh;
     }
@@ -87,7 +89,8 @@ protected:
 
 TEST_F(Commands, LevelChecksItsItemStoresReloadsBestTimesAndDeals) {
     // A best time stored for Expert on the board in play must show up.
-    theRegistry->WriteDword(u"time l%i d%i n%.2i o%s", 77, 2, theGame->division, 0, theGame->boardName);
+    theRegistry->WriteDword(u"time l%i d%i n%.2i o%s", 77, 2, theGame->division, 0,
+                            theGame->boardName);
     ExecuteCommand(*theGame, COMMAND_EXPERT);
     EXPECT_EQ(theGame->level, 2u);
     EXPECT_EQ(Stored(u"Level"), 2u);
@@ -109,7 +112,8 @@ TEST_F(Commands, MarksToggleTurnsAnyOtherValueOff) {
         ExecuteCommand(*theGame, COMMAND_MARKS);
         EXPECT_EQ(theGame->marks, c.after);
         EXPECT_EQ(Stored(u"Marks"), c.after);
-        EXPECT_EQ(host.calls, (std::vector<std::string>{c.after == 1 ? "item 40009 on" : "item 40009 off"}));
+        EXPECT_EQ(host.calls,
+                  (std::vector<std::string>{c.after == 1 ? "item 40009 on" : "item 40009 off"}));
     }
 }
 
@@ -157,11 +161,13 @@ TEST_F(Commands, LanguageItemRebuildsTheMenuKeepingTheChecks) {
     auto checked = [&](std::uint32_t command) {
         for (const Menu& menu : model.menus) {
             for (const MenuItem& item : menu.items) {
-                if (item.command == command) return item.checked;
+                if (item.command == command)
+                    return item.checked;
             }
         }
         for (const MenuItem& item : model.languages.items) {
-            if (item.command == command) return item.checked;
+            if (item.command == command)
+                return item.checked;
         }
         ADD_FAILURE() << "no item " << command;
         return false;
@@ -188,5 +194,5 @@ TEST_F(Commands, DialogsHelpAndExitGoToTheWindow) {
     ExecuteCommand(*theGame, COMMAND_EXIT);
     ExecuteCommand(*theGame, 12345);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"dialog 105", "dialog 107", "dialog 113",
-                                                     "help english.chm", "destroy"}));
+                                                    "help english.chm", "destroy"}));
 }

@@ -122,8 +122,8 @@ TEST(Log, FirstRunHoldsStartedAndExitAddsStoppedWithEmptyLine) {
 
     // The next run keeps the old lines and goes on after them.
     { utlLog log(path.c_str()); }
-    EXPECT_TRUE(std::regex_match(ReadWholeFile(path),
-                                 std::regex("(" + STAMP + "Started\r\n" + STAMP + "Stopped\r\n\r\n){2}")))
+    EXPECT_TRUE(std::regex_match(ReadWholeFile(path), std::regex("(" + STAMP + "Started\r\n" +
+                                                                 STAMP + "Stopped\r\n\r\n){2}")))
         << ReadWholeFile(path);
     EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 }
@@ -176,8 +176,13 @@ TEST(Log, CapacityAtStartIsTheSmallestPowerOfTwoMebibytesAboveTheFile) {
         std::size_t size;  // 0: no file at all
         std::uint32_t capacity;
     } cases[] = {
-        {0, MIB}, {100, MIB}, {MIB - 1, MIB}, {MIB, 2 * MIB}, {2 * MIB - 1, 2 * MIB},
-        {2 * MIB, 4 * MIB}, {3 * MIB, 4 * MIB},
+        {0, MIB},
+        {100, MIB},
+        {MIB - 1, MIB},
+        {MIB, 2 * MIB},
+        {2 * MIB - 1, 2 * MIB},
+        {2 * MIB, 4 * MIB},
+        {3 * MIB, 4 * MIB},
     };
     for (const Case& c : cases) {
         TemporaryFolder folder;
@@ -221,9 +226,11 @@ TEST(Log, FullBufferDropsWholeOldestLinesAndAlwaysAppends) {
         // Whole lines are dropped, not more than needed for the new one.
         ASSERT_GT(text.size(), MIB - 3 * longest) << "line " << i;
         std::size_t firstEnd = text.find("\r\n");
-        ASSERT_TRUE(IsWholeLine(text.substr(0, firstEnd))) << "line " << i << ": " << text.substr(0, 80);
+        ASSERT_TRUE(IsWholeLine(text.substr(0, firstEnd)))
+            << "line " << i << ": " << text.substr(0, 80);
         ASSERT_GE(text.size(), message.size() + 2);
-        ASSERT_EQ(text.compare(text.size() - message.size() - 2, std::string::npos, message + "\r\n"), 0)
+        ASSERT_EQ(
+            text.compare(text.size() - message.size() - 2, std::string::npos, message + "\r\n"), 0)
             << "line " << i;
     }
     std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
@@ -246,8 +253,9 @@ TEST(Log, LineLongerThanTheWholeBufferIsNotAppendedAndDropsNothing) {
     EXPECT_EQ(Write(log, std::string(MIB + 10, 'z'), 2 * MIB), 1);
     EXPECT_EQ(ReadWholeFile(path), before);
     Write(log, "after");
-    EXPECT_TRUE(std::regex_match(ReadWholeFile(path), std::regex(STAMP + "Started\r\n" + STAMP + "kept\r\n" +
-                                                                 STAMP + "after\r\n")));
+    EXPECT_TRUE(std::regex_match(
+        ReadWholeFile(path),
+        std::regex(STAMP + "Started\r\n" + STAMP + "kept\r\n" + STAMP + "after\r\n")));
 }
 
 TEST(Log, EmptyMessageAddsNoLineButRewritesTheFile) {
@@ -293,14 +301,15 @@ TEST(Log, UnwritableFolderKeepsLinesInMemoryAndWritesThemOnceItCan) {
     EXPECT_EQ(Write(log, "ERROR 0006: Cannot load object"), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
     std::string kept(log.content.get(), log.contentLength);
-    EXPECT_TRUE(std::regex_match(kept, std::regex(STAMP + "Started\r\n" + STAMP +
-                                                  "ERROR 0006: Cannot load object\r\n")));
+    EXPECT_TRUE(std::regex_match(
+        kept, std::regex(STAMP + "Started\r\n" + STAMP + "ERROR 0006: Cannot load object\r\n")));
 
     std::filesystem::create_directory(missing);
     EXPECT_EQ(Write(log, "ERROR 0007: Object list empty"), 1);
-    EXPECT_TRUE(std::regex_match(ReadWholeFile(path),
-                                 std::regex(STAMP + "Started\r\n" + STAMP + "ERROR 0006: Cannot load object\r\n" +
-                                            STAMP + "ERROR 0007: Object list empty\r\n")));
+    EXPECT_TRUE(std::regex_match(
+        ReadWholeFile(path),
+        std::regex(STAMP + "Started\r\n" + STAMP + "ERROR 0006: Cannot load object\r\n" + STAMP +
+                   "ERROR 0007: Object list empty\r\n")));
 }
 
 TEST(Log, NameTooLongForItsBufferIsNeverCutToAnotherFile) {
@@ -356,7 +365,8 @@ TEST(Log, KilledWhileWritingLeavesAWholeFile) {
             }
             for (int i = 0;; ++i) {
                 char* line = log.BeginLine(1024);
-                std::snprintf(line, 1025, "line %d %.*s", i, i % 300, std::string(300, 'y').c_str());
+                std::snprintf(line, 1025, "line %d %.*s", i, i % 300,
+                              std::string(300, 'y').c_str());
                 log.WriteLine();
             }
         }
@@ -372,9 +382,11 @@ TEST(Log, KilledWhileWritingLeavesAWholeFile) {
 
         std::string text = ReadWholeFile(path);
         ASSERT_FALSE(text.empty()) << "round " << round;
-        ASSERT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << "round " << round;
+        ASSERT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+            << "round " << round;
         for (const std::string& line : SplitLines(text)) {
-            ASSERT_TRUE(std::regex_match(line, entry)) << "round " << round << ": " << line.substr(0, 80);
+            ASSERT_TRUE(std::regex_match(line, entry))
+                << "round " << round << ": " << line.substr(0, 80);
         }
         // Far below the capacity nothing is dropped, so the last file is kept.
         if (text.size() < MIB / 2) {

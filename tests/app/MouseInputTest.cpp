@@ -5,12 +5,14 @@
 #include "tests/core/GameFixture.h"
 
 namespace {
-int At6(int row, int column) { return ((row + 6) % 6) * 6 + (column + 6) % 6; }
+int At6(int row, int column) {
+    return ((row + 6) % 6) * 6 + (column + 6) % 6;
+}
 }  // namespace
 
 // The pick maps x / 10 to a cell, so the tests can aim by position.
 class Mouse : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         Use(QuadTorusBoard(6, 6));
         Arrange({At6(0, 0)});
@@ -41,10 +43,11 @@ TEST_F(Mouse, ClickOpensOnReleaseAndSmallMovesDoNotDrag) {
         LeftButtonDown(game, 150, 200, MOUSE_LEFT);
         EXPECT_TRUE(At(15).flags & CELL_PRESSED);
         EXPECT_EQ(game.face, FACE_PRESSED);
-        MouseMove(game, static_cast<std::int16_t>(150 + c.dx), static_cast<std::int16_t>(200 + c.dy),
-                  MOUSE_LEFT);
+        MouseMove(game, static_cast<std::int16_t>(150 + c.dx),
+                  static_cast<std::int16_t>(200 + c.dy), MOUSE_LEFT);
         EXPECT_FALSE(At(15).flags & CELL_PRESSED) << "any move with the button held releases";
-        LeftButtonUp(game, static_cast<std::int16_t>(150 + c.dx), static_cast<std::int16_t>(200 + c.dy), 0);
+        LeftButtonUp(game, static_cast<std::int16_t>(150 + c.dx),
+                     static_cast<std::int16_t>(200 + c.dy), 0);
         EXPECT_EQ(Opened(15), c.opens) << c.dx << "," << c.dy;
         EXPECT_EQ(game.viewRotation[0] != before, !c.opens) << "a drag turns the view";
         EXPECT_EQ(game.dragging, 0u);
@@ -70,7 +73,7 @@ TEST_F(Mouse, SecondButtonChordsAtOnceAndEitherReleaseEndsThePressedLook) {
         if (rightFirst) {
             RightButtonDown(game, 220, 50, MOUSE_RIGHT);  // marks 22
             RightButtonUp(game, 220, 50, 0);
-            RightButtonDown(game, 140, 50, MOUSE_RIGHT);  // a flag on 14 ...
+            RightButtonDown(game, 140, 50, MOUSE_RIGHT);              // a flag on 14 ...
             LeftButtonDown(game, 140, 50, MOUSE_LEFT | MOUSE_RIGHT);  // ... then the chord
         } else {
             LeftButtonDown(game, 140, 50, MOUSE_LEFT);

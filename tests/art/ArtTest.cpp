@@ -32,14 +32,20 @@ constexpr int TILE = 50;
 constexpr std::size_t TILE_OFFSET = 40000;
 constexpr std::size_t TILE_BYTES = TILE * TILE * 4;
 
-int Byte(const std::string& data, std::size_t at) { return static_cast<unsigned char>(data[at]); }
-
-std::uint32_t Le32(const std::string& data, std::size_t at) {
-    return static_cast<std::uint32_t>(Byte(data, at)) | static_cast<std::uint32_t>(Byte(data, at + 1)) << 8 |
-           static_cast<std::uint32_t>(Byte(data, at + 2)) << 16 | static_cast<std::uint32_t>(Byte(data, at + 3)) << 24;
+int Byte(const std::string& data, std::size_t at) {
+    return static_cast<unsigned char>(data[at]);
 }
 
-int Le16(const std::string& data, std::size_t at) { return Byte(data, at) | Byte(data, at + 1) << 8; }
+std::uint32_t Le32(const std::string& data, std::size_t at) {
+    return static_cast<std::uint32_t>(Byte(data, at)) |
+           static_cast<std::uint32_t>(Byte(data, at + 1)) << 8 |
+           static_cast<std::uint32_t>(Byte(data, at + 2)) << 16 |
+           static_cast<std::uint32_t>(Byte(data, at + 3)) << 24;
+}
+
+int Le16(const std::string& data, std::size_t at) {
+    return Byte(data, at) | Byte(data, at + 1) << 8;
+}
 
 struct Rgb {
     double r, g, b;
@@ -53,7 +59,8 @@ struct Bitmap {
     std::string data;
     std::size_t stride = 0;
     Rgb Pixel(int x, int fileRow) const {
-        const std::size_t at = 54 + static_cast<std::size_t>(fileRow) * stride + 3 * static_cast<std::size_t>(x);
+        const std::size_t at =
+            54 + static_cast<std::size_t>(fileRow) * stride + 3 * static_cast<std::size_t>(x);
         return {static_cast<double>(Byte(data, at + 2)), static_cast<double>(Byte(data, at + 1)),
                 static_cast<double>(Byte(data, at))};
     }
@@ -78,7 +85,8 @@ Bitmap ReadBitmap(const std::string& path, int width, int height) {
     EXPECT_EQ(Le32(bitmap.data, 10), 54u) << path;
     EXPECT_EQ(Le32(bitmap.data, 14), 40u) << path;
     EXPECT_EQ(static_cast<int>(Le32(bitmap.data, 18)), width) << path;
-    EXPECT_EQ(static_cast<std::int32_t>(Le32(bitmap.data, 22)), height) << path << " must be bottom-up";
+    EXPECT_EQ(static_cast<std::int32_t>(Le32(bitmap.data, 22)), height)
+        << path << " must be bottom-up";
     EXPECT_EQ(Le16(bitmap.data, 26), 1) << path;
     EXPECT_EQ(Le16(bitmap.data, 28), 24) << path;
     EXPECT_EQ(Le32(bitmap.data, 30), 0u) << path << " must be uncompressed";
@@ -86,7 +94,7 @@ Bitmap ReadBitmap(const std::string& path, int width, int height) {
 }
 
 class ArtOutput : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         folder = new TemporaryFolder();
         const std::string output = folder->Path().string();
@@ -109,11 +117,14 @@ protected:
         folder = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(WIFEXITED(toolStatus) && WEXITSTATUS(toolStatus) == 0) << "the generator failed";
+        ASSERT_TRUE(WIFEXITED(toolStatus) && WEXITSTATUS(toolStatus) == 0)
+            << "the generator failed";
         ASSERT_EQ(texture.size(), 150000u);
     }
 
-    static int Grey(int x, int row) { return Byte(texture, static_cast<std::size_t>(row * SHAPE_WIDTH + x)); }
+    static int Grey(int x, int row) {
+        return Byte(texture, static_cast<std::size_t>(row * SHAPE_WIDTH + x));
+    }
 
     // Tile k in screen orientation: row 0 of a tile is the bottom of the symbol.
     struct TilePixel {
@@ -122,7 +133,8 @@ protected:
     static TilePixel TileAt(int k, int x, int fileRow) {
         const std::size_t at = TILE_OFFSET + TILE_BYTES * static_cast<std::size_t>(k) +
                                4 * static_cast<std::size_t>(fileRow * TILE + x);
-        return {Byte(texture, at), Byte(texture, at + 1), Byte(texture, at + 2), Byte(texture, at + 3)};
+        return {Byte(texture, at), Byte(texture, at + 1), Byte(texture, at + 2),
+                Byte(texture, at + 3)};
     }
 
     static inline TemporaryFolder* folder = nullptr;
@@ -142,8 +154,10 @@ double InsideBy(std::span<const ShapeCorner> corners, double x, double y) {
     double nearest = 1e9;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const double ax = corners[i].s, ay = corners[i].t - 412.0;
-        const double bx = corners[(i + 1) % corners.size()].s, by = corners[(i + 1) % corners.size()].t - 412.0;
-        const double cross = ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / std::hypot(bx - ax, by - ay);
+        const double bx = corners[(i + 1) % corners.size()].s,
+                     by = corners[(i + 1) % corners.size()].t - 412.0;
+        const double cross =
+            ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / std::hypot(bx - ax, by - ay);
         nearest = std::min(nearest, area > 0 ? cross : -cross);
     }
     return nearest;
@@ -276,12 +290,15 @@ std::array<double, 3> Lab(const std::array<double, 3>& linear) {
 
 using Matrix = std::array<std::array<double, 3>, 3>;
 const Matrix NORMAL_SIGHT = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-const Matrix PROTANOPIA = {
-    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
-const Matrix DEUTERANOPIA = {
-    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
-const Matrix TRITANOPIA = {
-    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
+const Matrix PROTANOPIA = {{{0.152286, 1.052583, -0.204868},
+                            {0.114503, 0.786281, 0.099216},
+                            {-0.003882, -0.048116, 1.051998}}};
+const Matrix DEUTERANOPIA = {{{0.367322, 0.860646, -0.227968},
+                              {0.280085, 0.672501, 0.047413},
+                              {-0.011820, 0.042940, 0.968881}}};
+const Matrix TRITANOPIA = {{{1.255528, -0.076749, -0.178779},
+                            {-0.078411, 0.930809, 0.147602},
+                            {0.004733, 0.691367, 0.303900}}};
 
 std::array<double, 3> Seen(const Matrix& m, Rgb c) {
     const std::array<double, 3> in = {Linear(c.r), Linear(c.g), Linear(c.b)};
@@ -306,32 +323,39 @@ TEST_F(ArtOutput, DigitColoursStayApartForEveryKindOfColourVision) {
             }
         }
         ASSERT_FALSE(counts.empty()) << "digit " << k + 1;
-        const auto most = std::max_element(counts.begin(), counts.end(),
-                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto most =
+            std::max_element(counts.begin(), counts.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
         fills[static_cast<std::size_t>(k)] = {static_cast<double>(most->first[0]),
                                               static_cast<double>(most->first[1]),
                                               static_cast<double>(most->first[2])};
         // Readable on the default white of an opened cell.
-        EXPECT_LT(Seen(NORMAL_SIGHT, fills[static_cast<std::size_t>(k)])[0], 75.0) << "digit " << k + 1;
+        EXPECT_LT(Seen(NORMAL_SIGHT, fills[static_cast<std::size_t>(k)])[0], 75.0)
+            << "digit " << k + 1;
     }
     const struct {
         const char* name;
         const Matrix& matrix;
-    } visions[] = {{"normal", NORMAL_SIGHT}, {"protanopia", PROTANOPIA},
-                   {"deuteranopia", DEUTERANOPIA}, {"tritanopia", TRITANOPIA}};
+    } visions[] = {{"normal", NORMAL_SIGHT},
+                   {"protanopia", PROTANOPIA},
+                   {"deuteranopia", DEUTERANOPIA},
+                   {"tritanopia", TRITANOPIA}};
     for (const auto& vision : visions) {
         for (std::size_t i = 0; i < 7; ++i) {
             for (std::size_t j = i + 1; j < 7; ++j) {
                 const auto a = Seen(vision.matrix, fills[i]);
                 const auto b = Seen(vision.matrix, fills[j]);
                 const double difference = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-                EXPECT_GE(difference, 20.0) << vision.name << ": digits " << i + 1 << " and " << j + 1;
+                EXPECT_GE(difference, 20.0)
+                    << vision.name << ": digits " << i + 1 << " and " << j + 1;
             }
         }
     }
 }
 
-double Difference(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+double Difference(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 TEST_F(ArtOutput, BackgroundsLoadAndJoinWithoutSeamsOnTheCube) {
     std::vector<std::string> names;
@@ -368,10 +392,14 @@ TEST_F(ArtOutput, BackgroundsLoadAndJoinWithoutSeamsOnTheCube) {
         enum Edge { BOTTOM, TOP, LEFT, RIGHT };
         const auto texel = [&bitmap](Edge edge, int t) {
             switch (edge) {
-            case BOTTOM: return bitmap.Pixel(t, 0);
-            case TOP: return bitmap.Pixel(t, 99);
-            case LEFT: return bitmap.Pixel(0, t);
-            case RIGHT: break;
+                case BOTTOM:
+                    return bitmap.Pixel(t, 0);
+                case TOP:
+                    return bitmap.Pixel(t, 99);
+                case LEFT:
+                    return bitmap.Pixel(0, t);
+                case RIGHT:
+                    break;
             }
             return bitmap.Pixel(99, t);
         };
@@ -379,8 +407,9 @@ TEST_F(ArtOutput, BackgroundsLoadAndJoinWithoutSeamsOnTheCube) {
             const char* join;
             Edge a, b;
         } joins[] = {
-            {"bottom-top", BOTTOM, TOP},   {"left-right", LEFT, RIGHT},  {"bottom-left", BOTTOM, LEFT},
-            {"top-right", TOP, RIGHT},     {"top-left", TOP, LEFT},      {"bottom-right", BOTTOM, RIGHT},
+            {"bottom-top", BOTTOM, TOP},   {"left-right", LEFT, RIGHT},
+            {"bottom-left", BOTTOM, LEFT}, {"top-right", TOP, RIGHT},
+            {"top-left", TOP, LEFT},       {"bottom-right", BOTTOM, RIGHT},
         };
         for (const auto& join : joins) {
             double across = 0.0;
@@ -388,7 +417,8 @@ TEST_F(ArtOutput, BackgroundsLoadAndJoinWithoutSeamsOnTheCube) {
                 across += Difference(texel(join.a, t), texel(join.b, t));
             }
             across /= 98.0;
-            EXPECT_LT(across, 2.0 * inside + 3.0) << name << ": seam at the " << join.join << " join";
+            EXPECT_LT(across, 2.0 * inside + 3.0)
+                << name << ": seam at the " << join.join << " join";
         }
     }
 }
@@ -416,7 +446,8 @@ TEST_F(ArtOutput, PanelBitmapHoldsTenDistinctDigitsAndFiveFaces) {
         }
     }
     // Lit segments: an 8 lights more than a 1.
-    EXPECT_GT(std::count(lit[8].begin(), lit[8].end(), true), 2 * std::count(lit[1].begin(), lit[1].end(), true));
+    EXPECT_GT(std::count(lit[8].begin(), lit[8].end(), true),
+              2 * std::count(lit[1].begin(), lit[1].end(), true));
 
     std::array<double, 5> faceBrightness{};
     std::vector<std::vector<double>> faces(5);
@@ -445,18 +476,21 @@ TEST_F(ArtOutput, PanelBitmapHoldsTenDistinctDigitsAndFiveFaces) {
 TEST_F(ArtOutput, IconComesInEveryDesktopSizeAndAsScalableMaster) {
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const std::string png = ReadWholeFile(folder->File("resources/icons/hicolor/" + name + "/apps/quarvel.png"));
+        const std::string png =
+            ReadWholeFile(folder->File("resources/icons/hicolor/" + name + "/apps/quarvel.png"));
         ASSERT_GT(png.size(), 33u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
         EXPECT_EQ(png.substr(12, 4), "IHDR") << name;
         const auto be32 = [&png](std::size_t at) {
-            return Byte(png, at) << 24 | Byte(png, at + 1) << 16 | Byte(png, at + 2) << 8 | Byte(png, at + 3);
+            return Byte(png, at) << 24 | Byte(png, at + 1) << 16 | Byte(png, at + 2) << 8 |
+                   Byte(png, at + 3);
         };
         EXPECT_EQ(be32(16), size) << name;
         EXPECT_EQ(be32(20), size) << name;
         EXPECT_EQ(Byte(png, 25), 6) << name << " needs an alpha channel";
     }
-    const std::string svg = ReadWholeFile(folder->File("resources/icons/hicolor/scalable/apps/quarvel.svg"));
+    const std::string svg =
+        ReadWholeFile(folder->File("resources/icons/hicolor/scalable/apps/quarvel.svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_NE(svg.find("<polygon"), std::string::npos);

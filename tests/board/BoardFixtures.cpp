@@ -128,4 +128,3 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 void WriteMesh(const std::string& path, const BoardMesh& mesh) {
     WriteBytes(path, EncodeMesh(mesh));
 }
-

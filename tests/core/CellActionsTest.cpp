@@ -9,12 +9,14 @@ namespace {
 
 // On a 6 x 6 torus of quadrilaterals every cell has the eight cells around
 // it as neighbours, like a wrapped classic grid.
-int At6(int row, int column) { return ((row + 6) % 6) * 6 + (column + 6) % 6; }
+int At6(int row, int column) {
+    return ((row + 6) % 6) * 6 + (column + 6) % 6;
+}
 
 }  // namespace
 
 class Actions : public GameFixture {
-protected:
+  protected:
     void SetUp() override { Use(QuadTorusBoard(6, 6)); }
 };
 
@@ -35,9 +37,9 @@ TEST_F(Actions, FloodFillStopsAtAFlaggedSafeCellAndGoesAroundIt) {
 
 TEST_F(Actions, OpeningAMineLosesAndRevealsMinesAndWrongFlags) {
     Arrange({At6(0, 0), At6(2, 2), At6(4, 4)});
-    At(At6(2, 2)).flags |= CELL_FLAG;        // right flag: stays closed
-    At(At6(3, 0)).flags |= CELL_FLAG;        // wrong flag: opened, keeps the flag
-    At(At6(5, 5)).flags |= CELL_QUESTION;    // safe and marked: stays as it is
+    At(At6(2, 2)).flags |= CELL_FLAG;      // right flag: stays closed
+    At(At6(3, 0)).flags |= CELL_FLAG;      // wrong flag: opened, keeps the flag
+    At(At6(5, 5)).flags |= CELL_QUESTION;  // safe and marked: stays as it is
     game.state = GAME_RUNNING;
     host.now = 777;
     ASSERT_EQ(game.OpenCell(At6(0, 0)), 1u);
@@ -60,7 +62,8 @@ TEST_F(Actions, OpeningAMineLosesAndRevealsMinesAndWrongFlags) {
     EXPECT_EQ(game.face, FACE_LOST);
     EXPECT_EQ(board.animation, ANIM_EXPLODING);
     EXPECT_EQ(board.animationStart, 777u);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"stop 1", "play 3", "timer stop", "face", "counter"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"stop 1", "play 3", "timer stop", "face", "counter"}));
 
     // After the loss every action does nothing.
     EXPECT_EQ(game.OpenCell(At6(1, 3)), 0u);
@@ -121,8 +124,8 @@ TEST_F(Actions, MarkCyclesWithAndWithoutQuestionMarks) {
         {1, CELL_QUESTION, 0, 0},
         {0, 0, CELL_FLAG, -1},
         {0, CELL_FLAG, 0, +1},
-        {0, CELL_QUESTION, 0, 0},   // left over from before marks were switched off
-        {7, CELL_FLAG, 0, +1},      // only exactly 1 enables question marks
+        {0, CELL_QUESTION, 0, 0},  // left over from before marks were switched off
+        {7, CELL_FLAG, 0, +1},     // only exactly 1 enables question marks
     };
     for (const Case& c : cases) {
         Arrange({At6(0, 0)});

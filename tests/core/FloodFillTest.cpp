@@ -17,21 +17,26 @@ struct ReferenceGame {
     int victories = 0;
 
     void CheckEnd() {
-        if (state == 0) return;
+        if (state == 0)
+            return;
         for (const Cell& cell : board.cells) {
-            if (!cell.IsOpened() && !cell.IsFlagged()) return;
-            if (cell.IsMine() && !cell.IsFlagged()) return;
+            if (!cell.IsOpened() && !cell.IsFlagged())
+                return;
+            if (cell.IsMine() && !cell.IsFlagged())
+                return;
         }
         state = 0;
         ++victories;
     }
 
     void Open(int index) {
-        if (state == 0) return;
+        if (state == 0)
+            return;
         selectedCell = index;
         Cell& cell = board.cells[static_cast<std::size_t>(index)];
         if (!cell.IsOpened()) {
-            if (cell.IsFlagged()) return;
+            if (cell.IsFlagged())
+                return;
             cell.flags |= CELL_OPENED;
             if (cell.Count() == 0) {
                 for (int k = 0; k < cell.neighbourCount; ++k) {
@@ -52,7 +57,8 @@ void Deal(Board& board, std::mt19937& random, double density, double flagged, bo
     }
     for (Cell& cell : board.cells) {
         for (int k = 0; k < cell.neighbourCount; ++k) {
-            cell.flags = static_cast<std::uint16_t>(cell.flags + (board.cells[cell.neighbours[k]].IsMine() ? 1 : 0));
+            cell.flags = static_cast<std::uint16_t>(
+                cell.flags + (board.cells[cell.neighbours[k]].IsMine() ? 1 : 0));
         }
         cell.flags &= static_cast<std::uint16_t>(~CELL_COUNT_MASK | 7);
         if (flagExactly ? cell.IsMine() : flag(random)) {

@@ -3,11 +3,13 @@
 #include "tests/core/GameFixture.h"
 
 namespace {
-int At6(int row, int column) { return ((row + 6) % 6) * 6 + (column + 6) % 6; }
+int At6(int row, int column) {
+    return ((row + 6) % 6) * 6 + (column + 6) % 6;
+}
 }  // namespace
 
 class End : public GameFixture {
-protected:
+  protected:
     void SetUp() override { Use(QuadTorusBoard(6, 6)); }
 
     // Opens every safe cell but the given one, without running the rules.
@@ -35,8 +37,8 @@ TEST_F(End, WinsWithEveryMineFlaggedEvenWithAnExtraFlag) {
     EXPECT_EQ(game.state, 0u);
     EXPECT_EQ(game.face, FACE_WON);
     EXPECT_EQ(game.minesLeft, -1);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"stop 1", "play 2", "face", "winner", "post 40013",
-                                                     "counter"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"stop 1", "play 2", "face", "winner",
+                                                    "post 40013", "counter"}));
 }
 
 TEST_F(End, AnUnflaggedMineBlocksTheVictoryUntilItIsFlagged) {

@@ -11,7 +11,7 @@
 
 // A game on a hand-made board with a recording host and a known layout.
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     void Use(Board made) {
         board = std::move(made);
         game.board = &board;
@@ -45,9 +45,7 @@ protected:
     Cell& At(int index) { return board.cells[static_cast<std::size_t>(index)]; }
     bool Opened(int index) { return At(index).IsOpened(); }
 
-    void TearDown() override {
-        gameSample = victorySample = destroySample = 0;
-    }
+    void TearDown() override { gameSample = victorySample = destroySample = 0; }
 
     Game game;
     Board board;

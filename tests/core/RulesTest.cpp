@@ -25,8 +25,8 @@ TEST_F(Deal, MineCountFollowsDensityCutTowardZero) {
         std::uint32_t level;
         int mines;
     };
-    const Case cases[] = {{19, 0, 0}, {20, 0, 1}, {1280, 0, 64}, {1280, 1, 128},
-                          {1280, 2, 192}, {1280, 7, 64}};
+    const Case cases[] = {{19, 0, 0},     {20, 0, 1},     {1280, 0, 64},
+                          {1280, 1, 128}, {1280, 2, 192}, {1280, 7, 64}};
     for (const Case& c : cases) {
         Use(RingBoard(c.cells));
         game.level = c.level;
@@ -55,7 +55,7 @@ TEST_F(Deal, ResetsStateAndAsksForTimerSoundAndRedraws) {
     EXPECT_EQ(board.animation, ANIM_NEW_GAME);
     EXPECT_EQ(board.animationStart, 1234u);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"atlas", "timer start", "counter", "face",
-                                                     "clock", "loop 1"}));
+                                                    "clock", "loop 1"}));
     for (const Cell& cell : board.cells) {
         EXPECT_TRUE(cell.flags & CELL_FRESH);
         EXPECT_FALSE(cell.flags & (CELL_OPENED | CELL_FLAG | CELL_QUESTION | CELL_PRESSED));
@@ -129,4 +129,3 @@ TEST_F(Deal, EqualDrawsProbeOnToTheNextFreeCell) {
     EXPECT_TRUE(At(start).IsMine());
     EXPECT_TRUE(At((start + 1) % 14).IsMine());
 }
-

@@ -43,7 +43,8 @@ TEST(BackgroundListTest, ListsTheBitmapsThatFitANameInFileSystemOrder) {
 
 TEST(BackgroundListTest, AMissingFolderGivesAnEmptyList) {
     TemporaryFolder folder;
-    EXPECT_TRUE(ListBackgroundImages(QString::fromStdString((folder.Path() / "texture").string())).isEmpty());
+    EXPECT_TRUE(ListBackgroundImages(QString::fromStdString((folder.Path() / "texture").string()))
+                    .isEmpty());
 }
 
 TEST(BackgroundListTest, FindsTheEntryForTheCurrentName) {
@@ -55,9 +56,14 @@ TEST(BackgroundListTest, FindsTheEntryForTheCurrentName) {
     };
     const Case cases[] = {
         {"exact match in any case", {"a.bmp", "Quarvel.BMP", "b.bmp"}, "quarvel.bmp", 1},
-        {"exact match preferred to an earlier prefix match", {"quarvel.bmp", "quarvel.bmp.bmp"},
-         "quarvel.bmp", 0},
-        {"prefix search begins at the second entry", {"stone.bmp", "stones.bmp", "x.bmp"}, "STONE", 1},
+        {"exact match preferred to an earlier prefix match",
+         {"quarvel.bmp", "quarvel.bmp.bmp"},
+         "quarvel.bmp",
+         0},
+        {"prefix search begins at the second entry",
+         {"stone.bmp", "stones.bmp", "x.bmp"},
+         "STONE",
+         1},
         {"and wraps around to the first", {"stone.bmp", "x.bmp", "y.bmp"}, "stone", 0},
         {"single entry", {"sky.bmp"}, "sk", 0},
         {"no match", {"a.bmp", "b.bmp"}, "quarvel.bmp", -1},

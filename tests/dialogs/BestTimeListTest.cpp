@@ -12,7 +12,7 @@
 namespace {
 
 class BestTimeListTest : public DialogTest {
-protected:
+  protected:
     // Entries A..J with the times 10 20 20 30 40 50 60 70 80 90.
     void FillList() {
         const std::uint32_t times[BEST_TIMES_COUNT] = {10, 20, 20, 30, 40, 50, 60, 70, 80, 90};
@@ -49,22 +49,40 @@ TEST_F(BestTimeListTest, InsertsBelowEqualTimesCutsNamesAndDropsTheLastEntry) {
     // U+1F600 as two units, its first unit the 31st of the name.
     const std::u16string split = std::u16string(30, u'y') + u"\U0001F600" + u"zz";
     const std::vector<InsertCase> cases = {
-        {"best of all", 5, u"New", 0,
+        {"best of all",
+         5,
+         u"New",
+         0,
          {u"New", u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H", u"I"},
          {5, 10, 20, 20, 30, 40, 50, 60, 70, 80}},
-        {"equal times: the earlier winners stay above", 20, u"New", 3,
+        {"equal times: the earlier winners stay above",
+         20,
+         u"New",
+         3,
          {u"A", u"B", u"C", u"New", u"D", u"E", u"F", u"G", u"H", u"I"},
          {10, 20, 20, 20, 30, 40, 50, 60, 70, 80}},
-        {"one second below entry 9", 89, u"New", 9,
+        {"one second below entry 9",
+         89,
+         u"New",
+         9,
          {u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H", u"I", u"New"},
          {10, 20, 20, 30, 40, 50, 60, 70, 80, 89}},
-        {"40 characters keep the first 31", 0, forty, 0,
+        {"40 characters keep the first 31",
+         0,
+         forty,
+         0,
          {std::u16string(31, u'x'), u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H", u"I"},
          {0, 10, 20, 20, 30, 40, 50, 60, 70, 80}},
-        {"a character is never cut in half", 0, split, 0,
+        {"a character is never cut in half",
+         0,
+         split,
+         0,
          {std::u16string(30, u'y'), u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H", u"I"},
          {0, 10, 20, 20, 30, 40, 50, 60, 70, 80}},
-        {"empty name", 45, u"", 5,
+        {"empty name",
+         45,
+         u"",
+         5,
          {u"A", u"B", u"C", u"D", u"E", u"", u"F", u"G", u"H", u"I"},
          {10, 20, 20, 30, 40, 45, 50, 60, 70, 80}},
     };
@@ -88,8 +106,8 @@ TEST_F(BestTimeListTest, ATimeNotBelowEntryNineChangesNothing) {
         FillList();
         game->clock = clock;
         EXPECT_EQ(InsertBestTime(*game, u"Late"), -1);
-        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H",
-                                                        u"I", u"J"}));
+        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"B", u"C", u"D", u"E", u"F", u"G",
+                                                        u"H", u"I", u"J"}));
         EXPECT_EQ(StoredName(0, 0, u"Cube", 0), u"<missing>");
     }
 }
@@ -125,7 +143,8 @@ TEST_F(BestTimeListTest, ReadingAnotherCombinationLeavesTheGameListAlone) {
 
     const BestTimeTable torus = ReadBestTimes(1, 2, u"Torus");
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
-        EXPECT_EQ(std::u16string(torus.names[n]), u"T" + std::u16string(1, static_cast<char16_t>(u'0' + n)));
+        EXPECT_EQ(std::u16string(torus.names[n]),
+                  u"T" + std::u16string(1, static_cast<char16_t>(u'0' + n)));
         EXPECT_EQ(torus.times[n], n == 4 ? 999u : 100 + n);
     }
     const BestTimeTable fresh = ReadBestTimes(2, 0, u"Torus");

@@ -14,7 +14,7 @@
 namespace {
 
 class BestTimesDialogTest : public DialogTest {
-protected:
+  protected:
     static QStringList Column(const BestTimesDialog& dialog, int column) {
         QStringList texts;
         for (int row = 0; row < dialog.Rows()->topLevelItemCount(); ++row) {
@@ -58,7 +58,8 @@ TEST_F(BestTimesDialogTest, AFreshStoreShowsTenUnwonRowsUnderFixedHeadings) {
 
     EXPECT_EQ(dialog.BoardList()->currentText(), "Cube");
     EXPECT_EQ(dialog.SubdivisionList()->count(), 4);
-    EXPECT_EQ(dialog.SubdivisionList()->itemText(3), QString::fromUtf16(LookupText(u"GAME_SUBDIVISION_4")));
+    EXPECT_EQ(dialog.SubdivisionList()->itemText(3),
+              QString::fromUtf16(LookupText(u"GAME_SUBDIVISION_4")));
     EXPECT_EQ(dialog.LevelList()->count(), 3);
     EXPECT_EQ(dialog.LevelList()->itemText(2), QString::fromUtf16(LookupText(u"GAME_EXPERT")));
     EXPECT_EQ(dialog.ResetButton()->text(), "Reset scores");

@@ -17,7 +17,7 @@ constexpr const char16_t* TIME_FORMAT = u"time l%i d%i n%.2i o%s";
 // One QApplication on the offscreen platform for the whole process, with a
 // config folder of its own so that anything Qt writes there can be seen.
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         config = std::make_unique<TemporaryFolder>();
@@ -36,12 +36,14 @@ public:
     std::unique_ptr<QApplication> application;
 };
 
-QtEnvironment* environment = static_cast<QtEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment));
+QtEnvironment* environment =
+    static_cast<QtEnvironment*>(::testing::AddGlobalTestEnvironment(new QtEnvironment));
 
 }  // namespace
 
-QString TestConfigFolder() { return QString::fromStdString(environment->config->Path().string()); }
+QString TestConfigFolder() {
+    return QString::fromStdString(environment->config->Path().string());
+}
 
 void DialogTest::SetUp() {
     theRegistry = new utlRegistry(folder.File("Quarvel.conf"));
@@ -72,7 +74,8 @@ void DialogTest::StoreList(std::uint32_t level, std::uint32_t division, const ch
 std::u16string DialogTest::StoredName(std::uint32_t level, std::uint32_t division,
                                       const char16_t* board, std::uint32_t entry) {
     char16_t buffer[NAME_CAPACITY] = {};
-    if (!theRegistry->ReadString(NAME_FORMAT, buffer, NAME_CAPACITY, level, division, entry, board)) {
+    if (!theRegistry->ReadString(NAME_FORMAT, buffer, NAME_CAPACITY, level, division, entry,
+                                 board)) {
         return u"<missing>";
     }
     return buffer;
@@ -92,7 +95,8 @@ void OnNextModal(std::function<void(QWidget*)> action) {
         QPointer<QWidget> modal = QApplication::activeModalWidget();
         ASSERT_FALSE(modal.isNull()) << "no modal dialog was open";
         QTimer::singleShot(5000, [modal] {
-            if (auto* dialog = qobject_cast<QDialog*>(modal.data()); dialog != nullptr && dialog->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal.data());
+                dialog != nullptr && dialog->isVisible()) {
                 ADD_FAILURE() << "the dialog was still open";
                 dialog->done(0);
             }

@@ -4,9 +4,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <ostream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/Game.h"
@@ -16,7 +16,9 @@
 class QWidget;
 
 // Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& texts, std::ostream* out) {
     *out << '{';
     for (const QString& text : texts) {
@@ -29,7 +31,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 // A Game of the board "Cube" at Beginner, subdivision 1, on a registry file
 // of its own; the globals point at them for the length of one test.
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -20,7 +20,7 @@ namespace {
 
 // Four colours in the byte order of the atlas and a background name.
 class FakeLook : public CellLook {
-public:
+  public:
     struct Bytes {
         std::uint8_t blue, green, red, alpha;
     };
@@ -37,12 +37,13 @@ public:
     const char16_t* BackgroundName() const override { return background; }
     void SetBackgroundName(const char16_t* name) override { CopyText(background, name); }
 
-    Bytes colours[4] = {{197, 160, 166, 255}, {130, 129, 227, 255}, {255, 255, 255, 255}, {64, 64, 255, 255}};
+    Bytes colours[4] = {
+        {197, 160, 166, 255}, {130, 129, 227, 255}, {255, 255, 255, 255}, {64, 64, 255, 255}};
     char16_t background[NAME_CAPACITY] = u"quarvel.bmp";
 };
 
 class OptionsDialogTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         std::filesystem::create_directory(folder.Path() / "texture");
@@ -50,7 +51,9 @@ protected:
             WriteWholeFile((folder.Path() / "texture" / name).string(), "BM");
         }
     }
-    QString TextureFolder() const { return QString::fromStdString((folder.Path() / "texture").string()); }
+    QString TextureFolder() const {
+        return QString::fromStdString((folder.Path() / "texture").string());
+    }
 
     // Answers the colour chooser that the next Edit click opens.
     static void ChooseColour(const QColor& colour, bool confirm) {
@@ -80,7 +83,8 @@ TEST_F(OptionsDialogTest, ShowsTheLanguageTextsAndTheCurrentColours) {
     }
     EXPECT_TRUE(groups.contains(QString::fromUtf16(LookupText(u"DLG_OPTIONS_BOARD"))));
     EXPECT_TRUE(groups.contains(QString::fromUtf16(LookupText(u"DLG_OPTIONS_BACKGROUND"))));
-    EXPECT_EQ(dialog.EditButton(3)->text(), QString::fromUtf16(LookupText(u"DLG_OPTIONS_BOARD_EDIT")));
+    EXPECT_EQ(dialog.EditButton(3)->text(),
+              QString::fromUtf16(LookupText(u"DLG_OPTIONS_BOARD_EDIT")));
     EXPECT_EQ(dialog.CancelButton()->text(), QString::fromUtf16(LookupText(u"BUTTON_CANCEL")));
     EXPECT_EQ(SwatchCentre(dialog.Swatch(0)), QColor(166, 160, 197));
     EXPECT_EQ(SwatchCentre(dialog.Swatch(3)), QColor(255, 64, 64));

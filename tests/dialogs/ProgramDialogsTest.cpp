@@ -21,7 +21,7 @@
 namespace {
 
 class ProgramDialogsTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         previous = std::filesystem::current_path();
@@ -97,5 +97,3 @@ TEST_F(ProgramDialogsTest, BestTimesDialogListsTheLibraryBoardsAndSelectsTheOneI
 }
 
 }  // namespace
-
-

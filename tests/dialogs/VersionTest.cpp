@@ -7,7 +7,9 @@
 
 namespace {
 
-std::uint32_t Half(std::uint32_t high, std::uint32_t low) { return high << 16 | low; }
+std::uint32_t Half(std::uint32_t high, std::uint32_t low) {
+    return high << 16 | low;
+}
 
 TEST(VersionTest, TextJoinsTheFourPartsWithoutPaddingOrSeparatorBetweenMinorAndThird) {
     struct Case {

@@ -15,12 +15,14 @@ int main(int argc, char** argv) {
     std::u16string name(argv[3], argv[3] + std::strlen(argv[3]));
     if (std::strcmp(argv[2], "number") == 0) {
         std::uint32_t value = 0;
-        if (!registry.ReadDword(name.c_str(), &value)) return 1;
+        if (!registry.ReadDword(name.c_str(), &value))
+            return 1;
         std::printf("%u\n", value);
         return 0;
     }
     char16_t text[256] = {};
-    if (!registry.ReadString(name.c_str(), text, 256)) return 1;
+    if (!registry.ReadString(name.c_str(), text, 256))
+        return 1;
     for (char16_t* unit = text; *unit != 0; ++unit) {
         std::putchar(*unit < 128 ? static_cast<char>(*unit) : '?');
     }

@@ -17,7 +17,9 @@ bool FailThisOne() {
 }
 }  // namespace
 
-void FailNothrowAllocations(int count) { failuresLeft = count; }
+void FailNothrowAllocations(int count) {
+    failuresLeft = count;
+}
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (FailThisOne()) {

@@ -23,7 +23,9 @@ struct CloseHelp {
 };
 using HelpFile = std::unique_ptr<chmFile, CloseHelp>;
 
-HelpFile Open(const fs::path& path) { return HelpFile(chm_open(path.c_str())); }
+HelpFile Open(const fs::path& path) {
+    return HelpFile(chm_open(path.c_str()));
+}
 
 // The content of one topic, or nothing when the help file lacks it.
 bool Read(chmFile* file, const std::string& topic, std::string* content) {
@@ -32,8 +34,9 @@ bool Read(chmFile* file, const std::string& topic, std::string* content) {
         return false;
     }
     content->assign(static_cast<std::size_t>(unit.length), '\0');
-    LONGINT64 got = chm_retrieve_object(file, &unit, reinterpret_cast<unsigned char*>(content->data()), 0,
-                                        static_cast<LONGINT64>(unit.length));
+    LONGINT64 got =
+        chm_retrieve_object(file, &unit, reinterpret_cast<unsigned char*>(content->data()), 0,
+                            static_cast<LONGINT64>(unit.length));
     return got == static_cast<LONGINT64>(unit.length);
 }
 
@@ -42,7 +45,8 @@ std::vector<std::string> Links(const std::string& html) {
     std::vector<std::string> targets;
     for (const char* attribute : {"href=\"", "src=\""}) {
         std::string opening = attribute;
-        for (std::size_t at = html.find(opening); at != std::string::npos; at = html.find(opening, at + 1)) {
+        for (std::size_t at = html.find(opening); at != std::string::npos;
+             at = html.find(opening, at + 1)) {
             std::size_t begin = at + opening.size();
             std::size_t end = html.find_first_of("\"#", begin);
             if (end != std::string::npos && end > begin) {
@@ -75,12 +79,14 @@ std::vector<std::string> HelpFileNames() {
     std::vector<std::string> names;
     auto add = [&names](const std::u16string& name) {
         std::string narrow;
-        for (char16_t unit : name) narrow += static_cast<char>(unit);
+        for (char16_t unit : name)
+            narrow += static_cast<char>(unit);
         names.push_back(narrow);
     };
     add(builtIn.Lookup(u"HELP_FILE"));
     for (const auto& entry : fs::directory_iterator(QUARVEL_LOCALE_OUTPUT_DIR)) {
-        if (entry.path().extension() != ".lang") continue;
+        if (entry.path().extension() != ".lang")
+            continue;
         LanguageTable table;
         table.SetDefaults();
         EXPECT_EQ(table.LoadFile(entry.path().c_str()), 1) << entry.path();
@@ -133,7 +139,8 @@ TEST(HelpFiles, EveryLinkLeadsToATopicAndEveryLanguageHasEveryPage) {
             EXPECT_TRUE(linked.count("/about.html") == 1 || page == "/about.html") << page;
             if (page == "/about.html") {
                 for (const std::string& other : pages) {
-                    EXPECT_TRUE(other == page || linked.count(other) == 1) << "contents lack " << other;
+                    EXPECT_TRUE(other == page || linked.count(other) == 1)
+                        << "contents lack " << other;
                 }
             }
         }

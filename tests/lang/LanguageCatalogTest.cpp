@@ -26,7 +26,7 @@ std::u16string NameOf(const LanguageCatalog& catalog, std::uint32_t slot) {
 // Runs a test inside a fresh folder, as start-up runs the program inside the
 // folder of its executable.
 class InFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder.Path());
@@ -63,9 +63,12 @@ TEST_F(LanguageCatalogFiles, ReadsLanguageFilesInListingOrderAndSkipsTheRest) {
     std::vector<std::u16string> expected = {u"English"};
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "locale")) {
         std::string name = entry.path().filename().string();
-        if (name == "one.lang") expected.push_back(u"One");
-        if (name == "TWO.LANG") expected.push_back(u"Two");
-        if (name == "three.lang") expected.push_back(u"Three");
+        if (name == "one.lang")
+            expected.push_back(u"One");
+        if (name == "TWO.LANG")
+            expected.push_back(u"Two");
+        if (name == "three.lang")
+            expected.push_back(u"Three");
     }
 
     LanguageCatalog catalog;
@@ -85,7 +88,8 @@ TEST_F(LanguageCatalogFiles, SeventyFilesFillTheSlotsAndFailedFilesTakeNone) {
     for (int n = 0; n < 70; ++n) {
         std::string path = folder.File("language" + std::to_string(n) + ".lang");
         std::u16string name = u"L";
-        for (char c : std::to_string(n)) name += static_cast<char16_t>(c);
+        for (char c : std::to_string(n))
+            name += static_cast<char16_t>(c);
         WriteWholeFile(path, LanguageFile(name));
         if (n == 10) {
             EXPECT_EQ(catalog.AddFile(folder.File("bad.lang").c_str()), 1);
@@ -138,7 +142,7 @@ TEST_F(LanguageCatalogFiles, LookupFallsBackToEnglishThenToTheKey) {
 // The whole round of keeping a language: the menu is built for it, the name
 // goes into the setting and the registry, and the next start selects it again.
 class LanguageCatalogChoice : public InFolder {
-protected:
+  protected:
     void SetUp() override {
         InFolder::SetUp();
         registry = std::make_unique<utlRegistry>(folder.File("settings.conf"));
@@ -201,14 +205,12 @@ TEST_F(LanguageCatalogChoice, SelectByNameTakesTheLastMatchOrEnglish) {
         std::uint32_t slot;
         const char16_t* stored;
     } cases[] = {
-        {u"Deutsch", 3, u"Deutsch"},
-        {u"Français", 2, u"Français"},
-        {u"Default", 0, u"English"},   // the first run's setting
-        {u"Removed", 0, u"English"},   // a language whose file is gone
-        {u"deutsch", 0, u"English"},   // unit by unit, case counts
-        {u"Deutsc", 0, u"English"},    // a prefix is no match
-        {u"English", 0, u"English"},
-        {nullptr, 0, u"English"},
+        {u"Deutsch", 3, u"Deutsch"}, {u"Français", 2, u"Français"},
+        {u"Default", 0, u"English"},  // the first run's setting
+        {u"Removed", 0, u"English"},  // a language whose file is gone
+        {u"deutsch", 0, u"English"},  // unit by unit, case counts
+        {u"Deutsc", 0, u"English"},   // a prefix is no match
+        {u"English", 0, u"English"}, {nullptr, 0, u"English"},
     };
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         const Case& test = cases[n];

@@ -66,37 +66,55 @@ std::vector<FileCase> FileCases() {
         {"mark only", "\xFF\xFE", 1, {}},
         {"mark and an odd byte", "\xFF\xFE\x41", 1, {}},
         {"odd last byte ignored", Utf16File(u"K = \"ab") + "c", 1, {{u"K", u"ab"}}},
-        {"plain entries", Utf16File(u"GAME_NEW = \"&Neu\"\r\nNEW_KEY = \"x\"\r\n"), 1,
+        {"plain entries",
+         Utf16File(u"GAME_NEW = \"&Neu\"\r\nNEW_KEY = \"x\"\r\n"),
+         1,
          {{u"GAME_NEW", u"&Neu"}, {u"NEW_KEY", u"x"}}},
-        {"comment line", Utf16File(u";GAME_NEW = \"x\"\r\nGAME_EXIT = \"Ende\""), 1,
+        {"comment line",
+         Utf16File(u";GAME_NEW = \"x\"\r\nGAME_EXIT = \"Ende\""),
+         1,
          {{u"GAME_EXIT", u"Ende"}}},
-        {"runs of line ends in any mix", Utf16File(u"\n\r\r\nA = \"1\"\n\n\rB = \"2\"\r"), 1,
+        {"runs of line ends in any mix",
+         Utf16File(u"\n\r\r\nA = \"1\"\n\n\rB = \"2\"\r"),
+         1,
          {{u"A", u"1"}, {u"B", u"2"}}},
-        {"key runs across a line without a space", Utf16File(u"A\r\nB = \"2\""), 1,
+        {"key runs across a line without a space",
+         Utf16File(u"A\r\nB = \"2\""),
+         1,
          {{u"A\r\nB", u"2"}}},
         {"tab belongs to the key", Utf16File(u"A\t = \"1\""), 1, {{u"A\t", u"1"}}},
-        {"resume at the character after the space", Utf16File(u"A x = \"1\""), 1,
-         {{u"x", u"1"}}},
+        {"resume at the character after the space", Utf16File(u"A x = \"1\""), 1, {{u"x", u"1"}}},
         {"two spaces give the empty key", Utf16File(u"A  = \"1\""), 1, {{u"", u"1"}}},
         {"empty key", Utf16File(u" = \"x\""), 1, {{u"", u"x"}}},
-        {"resume at a semicolon skips the line", Utf16File(u"A ;B = \"1\"\r\nC = \"2\""), 1,
+        {"resume at a semicolon skips the line",
+         Utf16File(u"A ;B = \"1\"\r\nC = \"2\""),
+         1,
          {{u"C", u"2"}}},
         {"resume after the equals sign", Utf16File(u"A =B = \"1\""), 1, {{u"B", u"1"}}},
         {"resume before the quotation mark", Utf16File(u"A = B = \"1\""), 1, {{u"B", u"1"}}},
         {"key at the end of the data", Utf16File(u"ABC"), 1, {}},
         {"key and space at the end of the data", Utf16File(u"ABC "), 1, {}},
         {"separator cut by the end of the data", Utf16File(u"ABC = "), 1, {}},
-        {"unterminated text takes the rest", Utf16File(u"A = \"rest\r\nof \\n file"), 1,
+        {"unterminated text takes the rest",
+         Utf16File(u"A = \"rest\r\nof \\n file"),
+         1,
          {{u"A", u"rest\r\nof \\n file"}}},
         {"text across lines keeps its line ends",
-         Utf16File(u"DLG_WINNER = \"Line one\r\nLine two\"\r\nB = \"2\""), 1,
+         Utf16File(u"DLG_WINNER = \"Line one\r\nLine two\"\r\nB = \"2\""),
+         1,
          {{u"DLG_WINNER", u"Line one\r\nLine two"}, {u"B", u"2"}}},
-        {"rest of the line ignored", Utf16File(u"A = \"1\" remark = \"x\"\r\nB = \"2\""), 1,
+        {"rest of the line ignored",
+         Utf16File(u"A = \"1\" remark = \"x\"\r\nB = \"2\""),
+         1,
          {{u"A", u"1"}, {u"B", u"2"}}},
         {"empty text", Utf16File(u"GAME_EXIT = \"\""), 1, {{u"GAME_EXIT", u""}}},
-        {"later duplicate wins", Utf16File(u"A = \"1\"\r\nA = \"2\"\r\nLANG_NAME = \"X\""), 1,
+        {"later duplicate wins",
+         Utf16File(u"A = \"1\"\r\nA = \"2\"\r\nLANG_NAME = \"X\""),
+         1,
          {{u"A", u"2"}, {u"LANG_NAME", u"X"}}},
-        {"text stops at a zero unit", Utf16File(std::u16string(u"A = \"x\0y\"", 9)), 1,
+        {"text stops at a zero unit",
+         Utf16File(std::u16string(u"A = \"x\0y\"", 9)),
+         1,
          {{u"A", u"x"}}},
         {"non-ASCII text", Utf16File(u"LANG_NAME = \"Русский\""), 1, {{u"LANG_NAME", u"Русский"}}},
     };
@@ -119,8 +137,8 @@ TEST(LanguageTableLoadFile, FollowsTheScanningRules) {
             auto wanted = expected.find(key);
             EXPECT_TRUE(wanted != expected.end()) << "stray key " << Printable(key);
             if (wanted != expected.end()) {
-                EXPECT_EQ(text, wanted->second) << "key " << Printable(key) << ": "
-                                                << Printable(text);
+                EXPECT_EQ(text, wanted->second)
+                    << "key " << Printable(key) << ": " << Printable(text);
             }
         }
         EXPECT_EQ(table.Entries().size(), expected.size());
@@ -154,7 +172,8 @@ TEST(LanguageTableLoadFile, NoMemoryForTheBufferIsLoggedAndStoresNothing) {
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(table.Entries(), Defaults());
-    EXPECT_NE(ReadWholeFile(logPath).find("ERROR 0005: Can not allocate memory\r\n"), std::string::npos)
+    EXPECT_NE(ReadWholeFile(logPath).find("ERROR 0005: Can not allocate memory\r\n"),
+              std::string::npos)
         << ReadWholeFile(logPath);
     // The same file loads once memory is there again.
     EXPECT_EQ(table.LoadFile(path.c_str()), 1);

@@ -59,7 +59,8 @@ std::u16string Units(const std::string& bytes) {
 }
 
 char16_t Folded(char16_t c) {
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x410 && c <= 0x42F)) {
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x410 && c <= 0x42F)) {
         return static_cast<char16_t>(c + 0x20);
     }
     if (c >= 0x400 && c <= 0x40F) {
@@ -73,7 +74,8 @@ char16_t Folded(char16_t c) {
 std::vector<char16_t> Mnemonics(const std::u16string& text) {
     std::vector<char16_t> letters;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'&') continue;
+        if (text[i] != u'&')
+            continue;
         if (i + 1 < text.size() && text[i + 1] == u'&') {
             ++i;
             continue;
@@ -87,7 +89,8 @@ std::vector<char16_t> Mnemonics(const std::u16string& text) {
 const std::vector<std::vector<const char16_t*>> MENUS = {
     {u"MENU_GAME", u"MENU_BOARD", u"MENU_TOOLS", u"MENU_HELP"},
     {u"GAME_NEW", u"GAME_BEGINNER", u"GAME_INTERMEDIATE", u"GAME_EXPERT", u"GAME_SUBDIVISION_1",
-     u"GAME_SUBDIVISION_2", u"GAME_SUBDIVISION_3", u"GAME_SUBDIVISION_4", u"GAME_TABLE", u"GAME_EXIT"},
+     u"GAME_SUBDIVISION_2", u"GAME_SUBDIVISION_3", u"GAME_SUBDIVISION_4", u"GAME_TABLE",
+     u"GAME_EXIT"},
     {u"TOOLS_LANGUAGE", u"TOOLS_MARKS", u"TOOLS_OPTIONS"},
     {u"HELP_CONTENTS", u"HELP_ABOUT"},
 };
@@ -99,12 +102,14 @@ void ExpectSensibleMnemonics(const LanguageTable& table) {
             std::u16string text = table.Lookup(key);
             std::vector<char16_t> letters = Mnemonics(text);
             ASSERT_LE(letters.size(), 1u) << "several & in " << Printable(key);
-            if (letters.empty()) continue;
+            if (letters.empty())
+                continue;
             char16_t letter = letters[0];
             EXPECT_TRUE(letter != u'\0' && letter != u' ' && letter != u'.' && letter != u'(')
                 << "no letter after & in " << Printable(key);
             auto [place, fresh] = seen.emplace(Folded(letter), key);
-            EXPECT_TRUE(fresh) << Printable(key) << " repeats the letter of " << Printable(place->second);
+            EXPECT_TRUE(fresh) << Printable(key) << " repeats the letter of "
+                               << Printable(place->second);
         }
     }
 }
@@ -175,7 +180,8 @@ TEST(ShippedLanguages, FilesAreMarkedUtf16WithCrLfAndMatchTheirSources) {
         EXPECT_EQ(units.substr(units.size() - 2), u"\r\n") << "last line not ended";
         for (std::size_t i = 0; i < units.size(); ++i) {
             if (units[i] == u'\r') {
-                EXPECT_TRUE(i + 1 < units.size() && units[i + 1] == u'\n') << "lone CR at unit " << i;
+                EXPECT_TRUE(i + 1 < units.size() && units[i + 1] == u'\n')
+                    << "lone CR at unit " << i;
             } else if (units[i] == u'\n') {
                 EXPECT_TRUE(i > 0 && units[i - 1] == u'\r') << "lone LF at unit " << i;
             }
@@ -187,10 +193,12 @@ TEST(ShippedLanguages, FilesAreMarkedUtf16WithCrLfAndMatchTheirSources) {
         ASSERT_TRUE(fs::exists(source)) << source;
         std::u16string expected;
         for (char16_t unit : FromUtf8(ReadWholeFile(source.string()))) {
-            if (unit == u'\n') expected += u'\r';
+            if (unit == u'\n')
+                expected += u'\r';
             expected += unit;
         }
-        EXPECT_TRUE(units == expected) << "differs from " << source << "; run data/locale/encode.sh";
+        EXPECT_TRUE(units == expected)
+            << "differs from " << source << "; run data/locale/encode.sh";
     }
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 using fake_art::Rgb;
 
-void ExpectPixel(const TextureAtlas& atlas, std::uint32_t x, std::uint32_t y, Rgb rgb, std::uint8_t alpha) {
+void ExpectPixel(const TextureAtlas& atlas, std::uint32_t x, std::uint32_t y, Rgb rgb,
+                 std::uint8_t alpha) {
     const std::uint8_t* p = atlas.Pixel(x, y);
     EXPECT_EQ(p[0], rgb.blue) << "at " << x << "," << y;
     EXPECT_EQ(p[1], rgb.green) << "at " << x << "," << y;
@@ -27,7 +28,7 @@ void ExpectClear(const TextureAtlas& atlas, std::uint32_t x, std::uint32_t y) {
 // Each test gets its own program folder as the current directory, its own
 // settings file and its own log.
 class AtlasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registry = std::make_unique<utlRegistry>(folder.File("settings.conf"));
         theRegistry = registry.get();
@@ -96,7 +97,7 @@ TEST_F(AtlasTest, BackgroundNamesThatLeaveTheFolderAreRefused) {
     };
     const Case cases[] = {
         {u"sky.bmp", u"sky.bmp"},
-        {thirtyOne + u".bmp", thirtyOne + u".bmp"},  // 31 units just fit
+        {thirtyOne + u".bmp", thirtyOne + u".bmp"},    // 31 units just fit
         {u"b" + thirtyOne + u".bmp", u"quarvel.bmp"},  // 32 would be cut
         {u"../quarvel.log", u"quarvel.bmp"},
         {u"..", u"quarvel.bmp"},
@@ -137,18 +138,23 @@ TEST_F(AtlasTest, BandsAreTheGreyImageTintedWithEachColour) {
     ExpectPixel(atlas, 150, 212 + 30, {0, 0, 0}, 255);
     const struct {
         std::uint32_t band, colour;
-    } bands[] = {{1, COLOUR_EXPLODED}, {2, COLOUR_NORMAL}, {3, COLOUR_SELECTED}, {4, COLOUR_OPENED}};
+    } bands[] = {
+        {1, COLOUR_EXPLODED}, {2, COLOUR_NORMAL}, {3, COLOUR_SELECTED}, {4, COLOUR_OPENED}};
     for (auto band : bands) {
         SCOPED_TRACE(band.band);
         const std::uint32_t top = 412 - 100 * band.band;
         for (std::uint32_t x : {0u, 50u, 150u, 250u, 399u}) {
-            ExpectPixel(atlas, x, top, fake_art::Tinted(atlas.colours[band.colour], fake_art::GreyAt(int(x))), 255);
-            ExpectPixel(atlas, x, top + 99, fake_art::Tinted(atlas.colours[band.colour], fake_art::GreyAt(int(x))),
+            ExpectPixel(atlas, x, top,
+                        fake_art::Tinted(atlas.colours[band.colour], fake_art::GreyAt(int(x))),
+                        255);
+            ExpectPixel(atlas, x, top + 99,
+                        fake_art::Tinted(atlas.colours[band.colour], fake_art::GreyAt(int(x))),
                         255);
         }
         ExpectClear(atlas, 400, top + 50);
     }
-    for (std::uint32_t y : {0u, 11u}) ExpectClear(atlas, 10, y);
+    for (std::uint32_t y : {0u, 11u})
+        ExpectClear(atlas, 10, y);
 }
 
 TEST_F(AtlasTest, SymbolsSitOnTheirBandsAndBlendByCoverage) {
@@ -164,10 +170,10 @@ TEST_F(AtlasTest, SymbolsSitOnTheirBandsAndBlendByCoverage) {
         std::uint32_t column, row, band, colour;
     };
     const Symbol symbols[] = {
-        {1, 0, 0, 462, 4, COLOUR_OPENED},      {2, 1, 50, 462, 4, COLOUR_OPENED},
-        {7, 6, 300, 462, 4, COLOUR_OPENED},    {8, 7, 0, 412, 2, COLOUR_NORMAL},
-        {9, 8, 50, 412, 2, COLOUR_NORMAL},     {10, 8, 100, 412, 3, COLOUR_SELECTED},
-        {11, 9, 150, 412, 4, COLOUR_OPENED},   {12, 9, 200, 412, 1, COLOUR_EXPLODED},
+        {1, 0, 0, 462, 4, COLOUR_OPENED},     {2, 1, 50, 462, 4, COLOUR_OPENED},
+        {7, 6, 300, 462, 4, COLOUR_OPENED},   {8, 7, 0, 412, 2, COLOUR_NORMAL},
+        {9, 8, 50, 412, 2, COLOUR_NORMAL},    {10, 8, 100, 412, 3, COLOUR_SELECTED},
+        {11, 9, 150, 412, 4, COLOUR_OPENED},  {12, 9, 200, 412, 1, COLOUR_EXPLODED},
         {13, 10, 250, 412, 4, COLOUR_OPENED},
     };
     for (const Symbol& s : symbols) {
@@ -183,8 +189,9 @@ TEST_F(AtlasTest, SymbolsSitOnTheirBandsAndBlendByCoverage) {
     Rgb tile = fake_art::TileColour(0);
     Rgb under = fake_art::Tinted(atlas.colours[COLOUR_OPENED], fake_art::QUAD_GREY);
     auto mix = [](int u, int s) { return static_cast<std::uint8_t>((u * 127 + s * 128) / 255); };
-    ExpectPixel(atlas, 3, 462 + 2, {mix(under.blue, tile.blue), mix(under.green, tile.green), mix(under.red, tile.red)},
-                255);
+    ExpectPixel(
+        atlas, 3, 462 + 2,
+        {mix(under.blue, tile.blue), mix(under.green, tile.green), mix(under.red, tile.red)}, 255);
     // Beside the symbol rows, nothing.
     ExpectClear(atlas, 300, 430);
     ExpectClear(atlas, 360, 480);
@@ -277,7 +284,8 @@ TEST_F(AtlasTest, MissingBitmapLeavesTheAreaClearAfterARebuild) {
     WriteTexture("texture.dat", fake_art::Source());
     TextureAtlas atlas;
     atlas.Compose();
-    for (std::uint32_t y : {412u, 470u, 511u}) ExpectClear(atlas, 470, y);
+    for (std::uint32_t y : {412u, 470u, 511u})
+        ExpectClear(atlas, 470, y);
     WriteTexture("quarvel.bmp", fake_art::Bitmap(100, {1, 2, 3}));
     atlas.Compose();
     ExpectPixel(atlas, 470, 470, {1, 2, 3}, 255);

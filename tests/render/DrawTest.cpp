@@ -19,7 +19,7 @@ constexpr int HEIGHT = 432;
 constexpr int TOLERANCE = 3;
 
 class FrameHost : public GameHost {
-public:
+  public:
     void SwapBuffers() override { ++swaps; }
     std::uint32_t MillisecondClock() override { return now; }
     int swaps = 0;
@@ -52,17 +52,18 @@ OffscreenView::Rgb Expected(fake_art::Rgb texel, Light light) {
 }
 
 ::testing::AssertionResult Near(OffscreenView::Rgb actual, OffscreenView::Rgb expected) {
-    if (std::abs(actual.red - expected.red) <= TOLERANCE && std::abs(actual.green - expected.green) <= TOLERANCE &&
+    if (std::abs(actual.red - expected.red) <= TOLERANCE &&
+        std::abs(actual.green - expected.green) <= TOLERANCE &&
         std::abs(actual.blue - expected.blue) <= TOLERANCE) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << actual.red << ", " << actual.green << ", " << actual.blue
-                                         << "), expected (" << expected.red << ", " << expected.green << ", "
-                                         << expected.blue << ")";
+    return ::testing::AssertionFailure() << "got (" << actual.red << ", " << actual.green << ", "
+                                         << actual.blue << "), expected (" << expected.red << ", "
+                                         << expected.green << ", " << expected.blue << ")";
 }
 
 class DrawTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!OffscreenView::DisplayAvailable()) {
             GTEST_SKIP() << "no X display; run under xvfb-run";
@@ -98,13 +99,16 @@ protected:
     }
     // The badge's apex and a point three quarters out on its cone along E0.
     Vec BadgePoint(const Cell& cell, double e, double fraction) const {
-        Vec centre = Eye({(1 + e) * cell.centre[0], (1 + e) * cell.centre[1], (1 + e) * cell.centre[2]});
+        Vec centre =
+            Eye({(1 + e) * cell.centre[0], (1 + e) * cell.centre[1], (1 + e) * cell.centre[2]});
         Vec n = Eye({cell.normal[0], cell.normal[1], cell.normal[2]});
         n.z += game->viewDistance;
-        double s = std::sqrt(std::max(0.0, 1 - n.x * n.x)), c = std::sqrt(std::max(0.0, 1 - n.y * n.y));
+        double s = std::sqrt(std::max(0.0, 1 - n.x * n.x)),
+               c = std::sqrt(std::max(0.0, 1 - n.y * n.y));
         Vec e0{s, 0, n.x}, e2{-n.x * c, -n.y, s * c};
         double r = cell.symbolScale, h = 0.25 * (1 - fraction);
-        return {centre.x + r * (fraction * e0.x + h * e2.x), centre.y + r * (fraction * e0.y + h * e2.y),
+        return {centre.x + r * (fraction * e0.x + h * e2.x),
+                centre.y + r * (fraction * e0.y + h * e2.y),
                 centre.z + r * (fraction * e0.z + h * e2.z)};
     }
     double EyeNormalZ(const Cell& cell) const {
@@ -138,7 +142,8 @@ Board SquareGrid(int columns, int rows) {
             for (auto [dx, dy] : {std::pair{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}) {
                 vertices.push_back({cx + 0.23 * dx, cy + 0.23 * dy, 0.5});
             }
-            faces.push_back({base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            faces.push_back({base, static_cast<std::uint16_t>(base + 1),
+                             static_cast<std::uint16_t>(base + 2),
                              static_cast<std::uint16_t>(base + 3)});
         }
     }
@@ -170,10 +175,10 @@ const StateCase STATES[] = {
     {"wrong flag", CELL_OPENED | CELL_FLAG | 4, 13, COLOUR_OPENED, 10},
 };
 
-
 TEST_F(DrawTest, EveryCellStateShowsItsBandAndSymbol) {
     board = SquareGrid(3, 3);
-    for (std::size_t i = 0; i < 9; ++i) board.cells[i].flags = STATES[i].flags;
+    for (std::size_t i = 0; i < 9; ++i)
+        board.cells[i].flags = STATES[i].flags;
     game->board = &board;
     Draw();
     EXPECT_EQ(host.swaps, 1);
@@ -185,9 +190,11 @@ TEST_F(DrawTest, EveryCellStateShowsItsBandAndSymbol) {
         EXPECT_EQ(cell.symbol, state.symbol);
         const fake_art::Rgb band = Band(state.bandColour, fake_art::QUAD_GREY);
         // A point of the cell beside the badge.
-        EXPECT_TRUE(Near(Seen(Eye({cell.centre[0] + 0.17, cell.centre[1] - 0.17, 0.5})), Expected(band, light)));
+        EXPECT_TRUE(Near(Seen(Eye({cell.centre[0] + 0.17, cell.centre[1] - 0.17, 0.5})),
+                         Expected(band, light)));
         if (state.tile < 0) {
-            EXPECT_TRUE(Near(Seen(Eye({cell.centre[0], cell.centre[1], 0.5})), Expected(band, light)));
+            EXPECT_TRUE(
+                Near(Seen(Eye({cell.centre[0], cell.centre[1], 0.5})), Expected(band, light)));
         } else {
             EXPECT_TRUE(Near(Seen(BadgePoint(cell, 0.0, 0.0)),
                              Expected(fake_art::TileColour(state.tile), light)));
@@ -208,7 +215,8 @@ TEST_F(DrawTest, BackgroundShowsUntintedInTheCornersWhateverTheTurn) {
     for (int turn = 0; turn < 4; ++turn) {
         SCOPED_TRACE(turn);
         Draw();
-        for (auto [x, y] : {std::pair{3, 3}, {WIDTH - 4, 3}, {3, HEIGHT - 4}, {WIDTH - 4, HEIGHT - 4}}) {
+        for (auto [x, y] :
+             {std::pair{3, 3}, {WIDTH - 4, 3}, {3, HEIGHT - 4}, {WIDTH - 4, HEIGHT - 4}}) {
             EXPECT_TRUE(Near(view->At(x, y), expected)) << x << "," << y;
         }
         game->RotateView(static_cast<std::int16_t>(250 + 37 * (turn + 1)),
@@ -223,8 +231,10 @@ TEST_F(DrawTest, TurnedViewLightsCellsAndBadgesByTheirTurnedNormal) {
         const char* name;
         double aboutX, aboutY;  // degrees
     };
-    const Case cases[] = {{"60 degrees about y", 0, 60}, {"10 degrees about x", 10, 0},
-                          {"3 degrees about x and y", 3, 3}, {"25 degrees about x, 40 about y", 25, 40}};
+    const Case cases[] = {{"60 degrees about y", 0, 60},
+                          {"10 degrees about x", 10, 0},
+                          {"3 degrees about x and y", 3, 3},
+                          {"25 degrees about x, 40 about y", 25, 40}};
     for (const Case& turn : cases) {
         SCOPED_TRACE(turn.name);
         board = SquareGrid(1, 1);
@@ -242,15 +252,17 @@ TEST_F(DrawTest, TurnedViewLightsCellsAndBadgesByTheirTurnedNormal) {
         const double cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay);
         const double r[3][3] = {{cy, sy * sx, sy * cx}, {0, cx, -sx}, {-sy, cy * sx, cy * cx}};
         for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) game->viewRotation[4 * column + row] = r[row][column];
+            for (int column = 0; column < 3; ++column)
+                game->viewRotation[4 * column + row] = r[row][column];
         }
         game->UpdateViewInverse();
         Draw();
         const Cell& cell = board.cells[0];
         const Light light = CellLight(EyeNormalZ(cell));
+        EXPECT_TRUE(Near(Seen(Eye({0.25, 0.25, 0.0})),
+                         Expected(Band(COLOUR_NORMAL, fake_art::QUAD_GREY), light)));
         EXPECT_TRUE(
-            Near(Seen(Eye({0.25, 0.25, 0.0})), Expected(Band(COLOUR_NORMAL, fake_art::QUAD_GREY), light)));
-        EXPECT_TRUE(Near(Seen(BadgePoint(cell, 0.0, 0.0)), Expected(fake_art::TileColour(7), light)));
+            Near(Seen(BadgePoint(cell, 0.0, 0.0)), Expected(fake_art::TileColour(7), light)));
     }
 }
 
@@ -282,7 +294,8 @@ TEST_F(DrawTest, ExplosionCarriesCellsAndBadgesOutwardAndBack) {
     // The badge centre at 1.75 times the cell centre, the corners moved by e
     // times the centre; where the cell was at rest the background shows.
     EXPECT_TRUE(Near(Seen(BadgePoint(cell, e, 0.0)), Expected(fake_art::TileColour(9), light)));
-    EXPECT_TRUE(Near(Seen(Eye({0.3 + 0.1 + e * 0.3, 0.2 - 0.1 + e * 0.2, 0.4 + e * 0.4})), Expected(band, light)));
+    EXPECT_TRUE(Near(Seen(Eye({0.3 + 0.1 + e * 0.3, 0.2 - 0.1 + e * 0.2, 0.4 + e * 0.4})),
+                     Expected(band, light)));
     EXPECT_TRUE(Near(Seen(Eye({0.3, 0.2, 0.4})), backgroundSeen));
 
     host.now = board.animationStart + 3000;
@@ -294,7 +307,8 @@ TEST_F(DrawTest, ExplosionCarriesCellsAndBadgesOutwardAndBack) {
 
 TEST_F(DrawTest, FreshCellsShowFromTheFirstFrameOfANewGameOnly) {
     board = SquareGrid(2, 1);
-    for (Cell& c : board.cells) c.flags = CELL_FRESH | CELL_FLAG;
+    for (Cell& c : board.cells)
+        c.flags = CELL_FRESH | CELL_FLAG;
     board.animation = ANIM_NEW_GAME;
     game->board = &board;
     Draw();
@@ -314,7 +328,8 @@ TEST_F(DrawTest, FreshCellsShowFromTheFirstFrameOfANewGameOnly) {
     EXPECT_EQ(board.cells[1].symbol, 0);
     EXPECT_TRUE(Near(Seen(Eye({board.cells[1].centre[0] + 0.1, 0.1, 0.5})),
                      {background.red, background.green, background.blue}));
-    EXPECT_TRUE(Near(Seen(BadgePoint(board.cells[0], 0.0, 0.0)), Expected(fake_art::TileColour(7), light)));
+    EXPECT_TRUE(
+        Near(Seen(BadgePoint(board.cells[0], 0.0, 0.0)), Expected(fake_art::TileColour(7), light)));
 }
 
 TEST_F(DrawTest, EachCornerCountHasItsPassAndAPassEndsAtAnotherCount) {
@@ -328,7 +343,12 @@ TEST_F(DrawTest, EachCornerCountHasItsPassAndAPassEndsAtAnotherCount) {
         {{5, 5, 6, 4}, {true, true, true, false}},
         {{6, 6}, {true, true}},
     };
-    const std::uint8_t greys[7] = {0, 0, 0, fake_art::TRIANGLE_GREY, fake_art::QUAD_GREY, fake_art::PENTAGON_GREY,
+    const std::uint8_t greys[7] = {0,
+                                   0,
+                                   0,
+                                   fake_art::TRIANGLE_GREY,
+                                   fake_art::QUAD_GREY,
+                                   fake_art::PENTAGON_GREY,
                                    fake_art::HEXAGON_GREY};
     const fake_art::Rgb background = fake_art::BACKGROUND_COLOUR;
     const Light light = CellLight(-1.0);
@@ -336,7 +356,8 @@ TEST_F(DrawTest, EachCornerCountHasItsPassAndAPassEndsAtAnotherCount) {
         std::vector<VertexPosition> vertices;
         std::vector<Face> faces;
         for (std::size_t i = 0; i < c.corners.size(); ++i) {
-            double cx = (static_cast<double>(i) - static_cast<double>(c.corners.size() - 1) / 2.0) * 0.36;
+            double cx =
+                (static_cast<double>(i) - static_cast<double>(c.corners.size() - 1) / 2.0) * 0.36;
             Face face;
             for (int k = 0; k < c.corners[i]; ++k) {
                 double a = M_PI / 2 - 2 * M_PI * k / c.corners[i];  // clockwise from the top
@@ -346,7 +367,8 @@ TEST_F(DrawTest, EachCornerCountHasItsPassAndAPassEndsAtAnotherCount) {
             faces.push_back(face);
         }
         board = MakeBoard(vertices, faces);
-        for (Cell& cell : board.cells) cell.normal[2] = -1.0;
+        for (Cell& cell : board.cells)
+            cell.normal[2] = -1.0;
         game->board = &board;
         Draw();
         for (std::size_t i = 0; i < c.corners.size(); ++i) {
@@ -364,10 +386,12 @@ TEST_F(DrawTest, EachCornerCountHasItsPassAndAPassEndsAtAnotherCount) {
 
 TEST_F(DrawTest, CornerIdsBeyondTheVerticesWrapRound) {
     board = SquareGrid(1, 1);
-    for (std::uint16_t& corner : board.cells[0].corners) corner = static_cast<std::uint16_t>(corner + 4);
+    for (std::uint16_t& corner : board.cells[0].corners)
+        corner = static_cast<std::uint16_t>(corner + 4);
     game->board = &board;
     Draw();
-    EXPECT_TRUE(Near(Seen(Eye({0.1, 0.1, 0.5})), Expected(Band(COLOUR_NORMAL, fake_art::QUAD_GREY), CellLight(-1))));
+    EXPECT_TRUE(Near(Seen(Eye({0.1, 0.1, 0.5})),
+                     Expected(Band(COLOUR_NORMAL, fake_art::QUAD_GREY), CellLight(-1))));
 }
 
 TEST_F(DrawTest, WithoutVerticesTheFrameTouchesNothing) {
@@ -396,7 +420,8 @@ TEST_F(DrawTest, SceneLeavesTheIdentityAndTheProjection) {
     double modelView[16], projection[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(modelView[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(modelView[i], i % 5 == 0 ? 1.0 : 0.0) << i;
     const double f = 1.0 / std::tan(22.5 * M_PI / 180.0);
     EXPECT_NEAR(projection[0], f * 432.0 / 500.0, 1e-6);
     EXPECT_NEAR(projection[5], f, 1e-6);

@@ -7,9 +7,12 @@
 namespace fake_art {
 
 std::uint8_t GreyAt(int column) {
-    if (column <= 105) return TRIANGLE_GREY;
-    if (column <= 195) return QUAD_GREY;
-    if (column <= 294) return PENTAGON_GREY;
+    if (column <= 105)
+        return TRIANGLE_GREY;
+    if (column <= 195)
+        return QUAD_GREY;
+    if (column <= 294)
+        return PENTAGON_GREY;
     return HEXAGON_GREY;
 }
 

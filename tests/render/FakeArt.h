@@ -45,13 +45,13 @@ namespace fake_art {
 // Makes a folder the current directory for as long as it lives (the atlas
 // reads its files relative to the current directory).
 class InFolder {
-public:
+  public:
     explicit InFolder(const std::string& folder);
     ~InFolder();
     InFolder(const InFolder&) = delete;
     InFolder& operator=(const InFolder&) = delete;
 
-private:
+  private:
     std::string previous;
 };
 

@@ -23,7 +23,7 @@ TEST(CellLook, FirstMatchingRowDecides) {
         {CELL_OPENED | 3, 3, 4},
         {CELL_OPENED | 7, 7, 4},
         {CELL_OPENED | CELL_QUESTION | 5, 5, 4},  // an opened cell never shows a question mark
-        {CELL_OPENED | 0x000F, 7, 4},              // the count is read as flags & 7
+        {CELL_OPENED | 0x000F, 7, 4},             // the count is read as flags & 7
         {CELL_FLAG | CELL_PRESSED | CELL_MINE, 8, 2},
         {CELL_QUESTION | CELL_PRESSED, 10, 3},
         {CELL_QUESTION | CELL_MINE | 4, 9, 2},
@@ -72,12 +72,25 @@ TEST(Badge, AxesAreUprightOrthonormalAndFaceTheEye) {
         // A random rotation from a random unit quaternion.
         double q[4] = {gaussian(random), gaussian(random), gaussian(random), gaussian(random)};
         double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-        for (double& value : q) value /= length;
+        for (double& value : q)
+            value /= length;
         const double x = q[0], y = q[1], z = q[2], w = q[3];
-        double m[16] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z),     2 * (x * z - w * y),     0,
-                        2 * (x * y - w * z),     1 - 2 * (x * x + z * z), 2 * (y * z + w * x),     0,
-                        2 * (x * z + w * y),     2 * (y * z - w * x),     1 - 2 * (x * x + y * y), 0,
-                        0,                       0,                       0,                       1};
+        double m[16] = {1 - 2 * (y * y + z * z),
+                        2 * (x * y + w * z),
+                        2 * (x * z - w * y),
+                        0,
+                        2 * (x * y - w * z),
+                        1 - 2 * (x * x + z * z),
+                        2 * (y * z + w * x),
+                        0,
+                        2 * (x * z + w * y),
+                        2 * (y * z - w * x),
+                        1 - 2 * (x * x + y * y),
+                        0,
+                        0,
+                        0,
+                        0,
+                        1};
         Cell cell;
         double n[3] = {gaussian(random), gaussian(random), gaussian(random)};
         double nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -89,7 +102,8 @@ TEST(Badge, AxesAreUprightOrthonormalAndFaceTheEye) {
         BadgeFrame frame = MakeBadgeFrame(m, cell, 0.5, 2.6);
 
         for (int i = 0; i < 3; ++i) {
-            double turned = m[i] * cell.normal[0] + m[4 + i] * cell.normal[1] + m[8 + i] * cell.normal[2];
+            double turned =
+                m[i] * cell.normal[0] + m[4 + i] * cell.normal[1] + m[8 + i] * cell.normal[2];
             EXPECT_NEAR(frame.normal[i], turned, 1e-12);
             double centre = m[i] * 1.5 * cell.centre[0] + m[4 + i] * 1.5 * cell.centre[1] +
                             m[8 + i] * 1.5 * cell.centre[2] - (i == 2 ? 2.6 : 0.0);
@@ -98,7 +112,8 @@ TEST(Badge, AxesAreUprightOrthonormalAndFaceTheEye) {
         for (int a = 0; a < 3; ++a) {
             for (int b = 0; b < 3; ++b) {
                 double dot = 0;
-                for (int i = 0; i < 3; ++i) dot += frame.axes[a][i] * frame.axes[b][i];
+                for (int i = 0; i < 3; ++i)
+                    dot += frame.axes[a][i] * frame.axes[b][i];
                 // Exactly orthonormal only when the normal is a unit vector
                 // with nx^2 + ny^2 <= 1, which rounding keeps close.
                 EXPECT_NEAR(dot, a == b ? 1.0 : 0.0, 1e-9) << trial << ": " << a << "," << b;
@@ -122,7 +137,7 @@ TEST(CellTexCoords, EveryShapeInEveryBand) {
         int index;
         int s, t;  // atlas pixels before the band offset
     };
-    const Case cases[] = {{3, 0, 50, 516}, {3, 2, 0, 432},   {4, 0, 111, 501}, {4, 2, 189, 423},
+    const Case cases[] = {{3, 0, 50, 516},  {3, 2, 0, 432},   {4, 0, 111, 501}, {4, 2, 189, 423},
                           {5, 0, 250, 512}, {5, 4, 202, 478}, {6, 0, 373, 501}, {6, 4, 305, 462}};
     for (const Case& c : cases) {
         for (std::uint8_t colourClass = 1; colourClass <= 4; ++colourClass) {

@@ -28,9 +28,10 @@ TEST(BackgroundSphere, BuildsTheSubdividedCubeOnTheSphere) {
         float x, y, z, s, t;
     };
     const Sample samples[] = {
-        {0, -1.4433757f, -1.4433757f, -1.4433757f, 0.806640625f, 0.806640625f},  // face 0, i = j = 0
-        {24, 1.4433757f, 1.4433757f, -1.4433757f, 0.998046875f, 0.998046875f},   // face 0, i = j = 4
-        {75 + 12, 0.0f, 0.0f, 2.5f, 0.90234375f, 0.90234375f},                   // middle of face 3
+        {0, -1.4433757f, -1.4433757f, -1.4433757f, 0.806640625f,
+         0.806640625f},                                                         // face 0, i = j = 0
+        {24, 1.4433757f, 1.4433757f, -1.4433757f, 0.998046875f, 0.998046875f},  // face 0, i = j = 4
+        {75 + 12, 0.0f, 0.0f, 2.5f, 0.90234375f, 0.90234375f},                  // middle of face 3
         // Face 1, row j = 1, column i = 3: s follows the row, t the column.
         {25 + 5 * 1 + 3, -0.5f, -1.0f, 0.5f, 0.854492188f, 0.950195313f},
     };
@@ -51,8 +52,11 @@ TEST(BackgroundSphere, BuildsTheSubdividedCubeOnTheSphere) {
     // The first two triangles of face 2, row 1, column 2.
     const std::size_t first = 6 * (16 * 2 + 4 * 1 + 2);
     const std::uint16_t v = 25 * 2 + 5 * 1 + 2;
-    const std::uint16_t expected[6] = {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 5),
-                                       static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 6),
+    const std::uint16_t expected[6] = {v,
+                                       static_cast<std::uint16_t>(v + 1),
+                                       static_cast<std::uint16_t>(v + 5),
+                                       static_cast<std::uint16_t>(v + 1),
+                                       static_cast<std::uint16_t>(v + 6),
                                        static_cast<std::uint16_t>(v + 5)};
     for (std::size_t k = 0; k < 6; ++k) {
         EXPECT_EQ(sphere.indices[first + k], expected[k]);
@@ -61,7 +65,7 @@ TEST(BackgroundSphere, BuildsTheSubdividedCubeOnTheSphere) {
 
 // Rotation and picking read the view size and the game's view fields.
 class ViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedWidth = viewWidth;
         savedHeight = viewHeight;
@@ -77,7 +81,8 @@ protected:
     // R x v for the rotation block.
     std::array<double, 3> Turn(double x, double y, double z) const {
         const double* m = game->viewRotation;
-        return {m[0] * x + m[4] * y + m[8] * z, m[1] * x + m[5] * y + m[9] * z, m[2] * x + m[6] * y + m[10] * z};
+        return {m[0] * x + m[4] * y + m[8] * z, m[1] * x + m[5] * y + m[9] * z,
+                m[2] * x + m[6] * y + m[10] * z};
     }
     double AngleDegrees() const {
         const double* m = game->viewRotation;

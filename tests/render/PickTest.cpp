@@ -15,11 +15,12 @@ namespace {
 constexpr double INTO_SCREEN[3] = {0.0, 0.0, -1.0};
 
 void SetNormal(Cell& cell, const double (&n)[3]) {
-    for (int i = 0; i < 3; ++i) cell.normal[i] = n[i];
+    for (int i = 0; i < 3; ++i)
+        cell.normal[i] = n[i];
 }
 
 class PickTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedWidth = viewWidth;
         savedHeight = viewHeight;
@@ -52,11 +53,13 @@ protected:
             vertices.push_back({c[0] + side, c[1], 0.0});
             vertices.push_back({c[0] + side, c[1] + side, 0.0});
             vertices.push_back({c[0], c[1] + side, 0.0});
-            faces.push_back({base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            faces.push_back({base, static_cast<std::uint16_t>(base + 1),
+                             static_cast<std::uint16_t>(base + 2),
                              static_cast<std::uint16_t>(base + 3)});
         }
         board = MakeBoard(vertices, faces);
-        for (Cell& cell : board.cells) SetNormal(cell, INTO_SCREEN);
+        for (Cell& cell : board.cells)
+            SetNormal(cell, INTO_SCREEN);
         game->board = &board;
     }
 
@@ -103,8 +106,10 @@ TEST_F(PickTest, NearerCellWinsAndEqualDistanceGoesToTheLowerIndex) {
     EXPECT_EQ(PickAt(250, 216), 0);  // three cells in one place
 
     // Cell 2 moved towards the eye wins; a cell moved away never does.
-    for (std::uint16_t v = 8; v < 12; ++v) board.vertices[v][2] = 0.3;
-    for (std::uint16_t v = 0; v < 4; ++v) board.vertices[v][2] = -0.3;
+    for (std::uint16_t v = 8; v < 12; ++v)
+        board.vertices[v][2] = 0.3;
+    for (std::uint16_t v = 0; v < 4; ++v)
+        board.vertices[v][2] = -0.3;
     EXPECT_EQ(PickAt(250, 216), 2);
 }
 
@@ -182,7 +187,8 @@ TEST_F(PickTest, PicksTrianglesPentagonsAndHexagons) {
         faces.push_back(face);
     }
     board = MakeBoard(vertices, faces);
-    for (Cell& cell : board.cells) SetNormal(cell, INTO_SCREEN);
+    for (Cell& cell : board.cells)
+        SetNormal(cell, INTO_SCREEN);
     game->board = &board;
     const double pixelsPerUnit = 216.0 / (std::tan(M_PI / 8) * 2.6);
     for (int shape = 0; shape < 3; ++shape) {
@@ -192,7 +198,6 @@ TEST_F(PickTest, PicksTrianglesPentagonsAndHexagons) {
     EXPECT_EQ(PickAt(250 + static_cast<int>(0.3 * pixelsPerUnit), 216), -1);  // the gap
 }
 
-
 void FaceNormals(Board& board) {
     for (Cell& cell : board.cells) {
         const VertexPosition& p0 = board.vertices[cell.corners[0]];
@@ -200,15 +205,18 @@ void FaceNormals(Board& board) {
         const VertexPosition& p2 = board.vertices[cell.corners[2]];
         double u[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
         double v[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-        double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                       u[0] * v[1] - u[1] * v[0]};
         double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        for (int i = 0; i < 3; ++i) cell.normal[i] = n[i] / length;
+        for (int i = 0; i < 3; ++i)
+            cell.normal[i] = n[i] / length;
     }
 }
 
 TEST_F(PickTest, AgreesWithTheLiteralPickOnTurnedTori) {
     Board boards[2] = {QuadTorusBoard(24, 16), TriangleTorusBoard(20, 12)};
-    for (Board& b : boards) FaceNormals(b);
+    for (Board& b : boards)
+        FaceNormals(b);
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
         std::uniform_int_distribution<int> x(0, 499), y(0, 431);
@@ -216,7 +224,8 @@ TEST_F(PickTest, AgreesWithTheLiteralPickOnTurnedTori) {
         game->board = &boards[seed % 2];
         game->mouseX = static_cast<std::int16_t>(x(random));
         game->mouseY = static_cast<std::int16_t>(y(random));
-        game->RotateView(static_cast<std::int16_t>(x(random)), static_cast<std::int16_t>(y(random)));
+        game->RotateView(static_cast<std::int16_t>(x(random)),
+                         static_cast<std::int16_t>(y(random)));
         int hits = 0;
         for (int click = 0; click < 200; ++click) {
             game->mouseX = static_cast<std::int16_t>(x(random));

@@ -26,7 +26,7 @@ TEST(PixelFormat, AsksForAnImmediateModeContext) {
 }
 
 class PixelFormatSetup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!OffscreenView::DisplayAvailable()) {
             GTEST_SKIP() << "no X display; run under xvfb-run";

@@ -22,8 +22,9 @@ std::string Symbols(std::initializer_list<int> values) {
 std::u16string DecodedText(const utlRegistry& registry) {
     std::u16string text;
     for (std::size_t i = 0; i + 1 < sizeof registry.textBuffer; i += 2) {
-        char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(registry.textBuffer[i]) |
-                                              static_cast<unsigned char>(registry.textBuffer[i + 1]) << 8);
+        char16_t unit =
+            static_cast<char16_t>(static_cast<unsigned char>(registry.textBuffer[i]) |
+                                  static_cast<unsigned char>(registry.textBuffer[i + 1]) << 8);
         if (unit == 0) {
             break;
         }
@@ -142,16 +143,23 @@ TEST(Encoding, DecodingAnEncodedTextGivesItBack) {
         for (char16_t& unit : text) {
             // Mostly the whole range, sometimes units with a zero byte.
             switch (random() % 4) {
-                case 0: unit = static_cast<char16_t>(1 + random() % 0xFF); break;
-                case 1: unit = static_cast<char16_t>((1 + random() % 0xFF) << 8); break;
-                default: unit = static_cast<char16_t>(1 + random() % 0xFFFF); break;
+                case 0:
+                    unit = static_cast<char16_t>(1 + random() % 0xFF);
+                    break;
+                case 1:
+                    unit = static_cast<char16_t>((1 + random() % 0xFF) << 8);
+                    break;
+                default:
+                    unit = static_cast<char16_t>(1 + random() % 0xFFFF);
+                    break;
             }
         }
         ASSERT_EQ(registry.EncodeText(text.c_str()), 1);
         std::string symbols = registry.textBuffer;
         ASSERT_TRUE(IsSymbols(symbols));
         registry.DecodeText(symbols.c_str());
-        ASSERT_EQ(DecodedText(registry), text) << "round " << round << ", " << text.size() << " units";
+        ASSERT_EQ(DecodedText(registry), text)
+            << "round " << round << ", " << text.size() << " units";
     }
 }
 

@@ -83,8 +83,8 @@ TEST(Registry, FirstWriteCreatesTheFolderAndTheFile) {
 }
 
 TEST(Registry, NumbersRoundTripAndAreStoredMasked) {
-    const std::uint32_t numbers[] = {0, 1, 2, 999, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, utlRegistry::MASK,
-                                     0x00FF00FF};
+    const std::uint32_t numbers[] = {
+        0, 1, 2, 999, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, utlRegistry::MASK, 0x00FF00FF};
     for (std::uint32_t number : numbers) {
         SCOPED_TRACE(Hex8(number));
         StoreFolder store;
@@ -119,7 +119,8 @@ TEST(Registry, WritingAgainReplacesTheValue) {
 TEST(Registry, TextsRoundTrip) {
     std::u16string longest;
     for (int i = 0; i < 190; ++i) {
-        const char16_t pool[] = {u'A', u'\u0100', u'\u00FF', u'\uFFFF', u'\u044F', u'z', u'\u4E2D', u'\u0001'};
+        const char16_t pool[] = {u'A',      u'\u0100', u'\u00FF', u'\uFFFF',
+                                 u'\u044F', u'z',      u'\u4E2D', u'\u0001'};
         longest += pool[i % 8];
     }
     const std::u16string texts[] = {
@@ -131,10 +132,10 @@ TEST(Registry, TextsRoundTrip) {
         u"Anonimous",
         u"Привет, мир",
         u"日本語のテキスト",
-        u"\U0001F600 smile",        // a surrogate pair
-        u"\u0100\u0200\u0300",      // low bytes all zero
-        u"\u00FF\u00FF\uFFFF",      // all bits set
-        u"% s %i %% \\ = \r\n # [", // nothing in it is interpreted
+        u"\U0001F600 smile",         // a surrogate pair
+        u"\u0100\u0200\u0300",       // low bytes all zero
+        u"\u00FF\u00FF\uFFFF",       // all bits set
+        u"% s %i %% \\ = \r\n # [",  // nothing in it is interpreted
         longest,
     };
     StoreFolder store;
@@ -216,7 +217,8 @@ TEST(Registry, FormatArgumentsAddressValues) {
     utlRegistry registry(store.path);
     std::uint32_t value = 100;
     for (const Name& n : names) {
-        ASSERT_EQ(registry.WriteDword(n.format, value++, n.a1, n.a2, n.a3, n.a4), 1) << Printable(n.literal);
+        ASSERT_EQ(registry.WriteDword(n.format, value++, n.a1, n.a2, n.a3, n.a4), 1)
+            << Printable(n.literal);
     }
     EXPECT_EQ(ValueLines(store.path).size(), std::size(names));
     value = 100;
@@ -273,10 +275,16 @@ TEST(Registry, ReadStringCutsToTheCallersCapacityWithoutOverrun) {
         std::uint32_t capacity;
         std::u16string expected;
     } cases[] = {
-        {u"Board", 1, u""},     {u"Board", 2, u"A"},        {u"Board", 4, u"ABC"},
-        {u"Board", 10, u"ABCDEFGHI"}, {u"Board", 11, u"ABCDEFGHIJ"}, {u"Board", 12, u"ABCDEFGHIJ"},
+        {u"Board", 1, u""},
+        {u"Board", 2, u"A"},
+        {u"Board", 4, u"ABC"},
+        {u"Board", 10, u"ABCDEFGHI"},
+        {u"Board", 11, u"ABCDEFGHIJ"},
+        {u"Board", 12, u"ABCDEFGHIJ"},
         // A cut never leaves the first half of a surrogate pair alone.
-        {u"Smile", 3, u"ab"},   {u"Smile", 4, u"ab"},       {u"Smile", 5, u"ab\U0001F600"},
+        {u"Smile", 3, u"ab"},
+        {u"Smile", 4, u"ab"},
+        {u"Smile", 5, u"ab\U0001F600"},
         {u"Smile", 6, u"ab\U0001F600c"},
     };
     constexpr char16_t CANARY = 0xBEEF;
@@ -318,8 +326,8 @@ TEST(Registry, HandEditedFileIsReadSafelyAndItsLinesSurviveAWrite) {
         name(u"Level") + "=dword:zz",  // unreadable later duplicate
         name(u"Marks") + "=dword:" + Hex8(0 ^ utlRegistry::MASK),
         name(u"Marks") + "=dword:" + Hex8(1 ^ utlRegistry::MASK),  // later duplicate wins
-        name(u"Division") + "=dword:123456789",                  // nine digits
-        name(u"Short") + "=hex(4):0102",                          // two bytes only
+        name(u"Division") + "=dword:123456789",                    // nine digits
+        name(u"Short") + "=hex(4):0102",                           // two bytes only
         name(u"Empty") + "=sz:",
         name(u"Garbled") + "=sz:!!!***",
         name(u"Huge") + "=sz:" + longSymbols,
@@ -440,7 +448,9 @@ TEST(Registry, ProcessesWritingAtOnceLoseNoValue) {
             utlRegistry registry(store.path);
             int failures = 0;
             for (int i = 0; i < VALUES; ++i) {
-                failures += registry.WriteDword(u"w%i v%i", static_cast<std::uint32_t>(writer * 1000 + i), writer, i) != 1;
+                failures +=
+                    registry.WriteDword(u"w%i v%i", static_cast<std::uint32_t>(writer * 1000 + i),
+                                        writer, i) != 1;
                 failures += registry.WriteString(u"t%i v%i", u"text", writer, i) != 1;
             }
             _exit(failures == 0 ? 0 : 1);
@@ -513,14 +523,17 @@ TEST(Registry, KilledWriterLeavesAWholeFileWithEveryConfirmedValue) {
         next += 1;  // the write in progress may or may not have landed
 
         std::string bad;
-        ASSERT_TRUE(IsWellFormedStore(ReadWholeFile(store.path), &bad)) << "round " << round << ": " << bad;
+        ASSERT_TRUE(IsWellFormedStore(ReadWholeFile(store.path), &bad))
+            << "round " << round << ": " << bad;
         utlRegistry registry(store.path);
         for (int i : confirmed) {
             std::uint32_t number = 0;
-            ASSERT_EQ(registry.ReadDword(u"k%i", &number, i), 1) << "round " << round << " value " << i;
+            ASSERT_EQ(registry.ReadDword(u"k%i", &number, i), 1)
+                << "round " << round << " value " << i;
             ASSERT_EQ(number, static_cast<std::uint32_t>(i) * 7u);
             char16_t text[16] = {};
-            ASSERT_EQ(registry.ReadString(u"s%i", text, 16, i), 1) << "round " << round << " value " << i;
+            ASSERT_EQ(registry.ReadString(u"s%i", text, 16, i), 1)
+                << "round " << round << " value " << i;
         }
     }
 }

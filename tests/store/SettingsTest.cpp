@@ -10,7 +10,6 @@
 #include "store/Registry.h"
 #include "store/TextBuffer.h"
 
-
 namespace {
 
 // The store of one test, reachable through the global pointer as at start-up.
@@ -20,7 +19,9 @@ struct GlobalStore : StoreFolder {
     ~GlobalStore() { theRegistry = nullptr; }
 };
 
-std::u16string Text(const char16_t* buffer) { return buffer; }
+std::u16string Text(const char16_t* buffer) {
+    return buffer;
+}
 
 void ExpectDefaultBestTimes(const Game& game) {
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
@@ -136,7 +137,8 @@ TEST(Settings, EachBoardDivisionAndLevelKeepsItsOwnList) {
     struct Choice {
         std::uint32_t level, division;
         const char16_t* board;
-    } choices[] = {{1, 2, u"Cube"}, {2, 2, u"Cube"}, {1, 0, u"Cube"}, {1, 2, u"Cone"}, {1, 2, u"Cubes"}};
+    } choices[] = {
+        {1, 2, u"Cube"}, {2, 2, u"Cube"}, {1, 0, u"Cube"}, {1, 2, u"Cone"}, {1, 2, u"Cubes"}};
     std::uint32_t first = 100;
     for (const Choice& c : choices) {
         game.level = c.level;
@@ -173,7 +175,8 @@ TEST(Settings, LoadingFillsMissingAndOverlongEntries) {
     std::u16string overlong(60, u'w');
     store.registry.WriteString(u"name l%i d%i n%.2i o%s", overlong.c_str(), 0, 1, 3, u"Torus");
     store.registry.WriteDword(u"time l%i d%i n%.2i o%s", 42, 0, 1, 3, u"Torus");
-    store.registry.WriteDword(u"time l%i d%i n%.2i o%s", 50, 0, 1, 4, u"Torus");  // a time without a name
+    store.registry.WriteDword(u"time l%i d%i n%.2i o%s", 50, 0, 1, 4,
+                              u"Torus");  // a time without a name
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
         CopyText(game.bestNames[n], u"stale");
         game.bestTimes[n] = 1;

@@ -21,7 +21,8 @@ namespace {
 
 const std::string& StorePath() {
     static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarvel-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quarvel-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
@@ -135,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::u16string format = Units(data, size);
             std::u16string text = Units(data, size / 2);
             char16_t out[64];
-            int length = FormatName(format.c_str(), {control, -static_cast<int>(control), text.c_str(), 7}, out, 64);
+            int length = FormatName(
+                format.c_str(), {control, -static_cast<int>(control), text.c_str(), 7}, out, 64);
             Check(length < 64);
             if (length >= 0) {
                 Check(out[length] == 0);

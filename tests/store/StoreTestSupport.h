@@ -55,7 +55,8 @@ inline bool IsWellFormedStore(const std::string& text, std::string* bad) {
         bool good = equals != std::string::npos && equals > 0 && IsSymbols(line.substr(0, equals));
         std::string data = good ? line.substr(equals + 1) : std::string();
         if (good && data.rfind("dword:", 0) == 0) {
-            good = data.size() == 14 && data.find_first_not_of("0123456789abcdef", 6) == std::string::npos;
+            good = data.size() == 14 &&
+                   data.find_first_not_of("0123456789abcdef", 6) == std::string::npos;
         } else if (good && data.rfind("sz:", 0) == 0) {
             good = data.size() > 3 && IsSymbols(data.substr(3));
         } else {

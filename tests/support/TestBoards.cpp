@@ -16,7 +16,8 @@ Board MakeCells(const std::vector<VertexPosition>& vertices, const std::vector<F
         for (std::size_t k = 0; k < faces[i].size(); ++k) {
             cell.corners[k] = faces[i][k];
             for (int axis = 0; axis < 3; ++axis) {
-                cell.centre[axis] += vertices[faces[i][k]][axis] / static_cast<double>(faces[i].size());
+                cell.centre[axis] +=
+                    vertices[faces[i][k]][axis] / static_cast<double>(faces[i].size());
             }
         }
         cell.symbolScale = 1.0;
@@ -39,14 +40,16 @@ Board MakeBoardThroughVertices(const std::vector<VertexPosition>& vertices,
         std::vector<std::uint16_t> found;
         for (std::uint16_t corner : faces[i]) {
             for (std::uint16_t other : around[corner]) {
-                if (other != i) found.push_back(other);
+                if (other != i)
+                    found.push_back(other);
             }
         }
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
         Cell& cell = board.cells[i];
         for (std::uint16_t other : found) {
-            if (cell.neighbourCount < MAX_NEIGHBOURS) cell.neighbours[cell.neighbourCount++] = other;
+            if (cell.neighbourCount < MAX_NEIGHBOURS)
+                cell.neighbours[cell.neighbourCount++] = other;
         }
     }
     return board;
@@ -59,7 +62,8 @@ Board MakeBoard(const std::vector<VertexPosition>& vertices, const std::vector<F
     for (std::size_t i = 0; i < faces.size(); ++i) {
         Cell& cell = board.cells[i];
         for (std::size_t j = 0; j < faces.size(); ++j) {
-            if (i == j) continue;
+            if (i == j)
+                continue;
             bool shares = false;
             for (std::uint16_t corner : faces[j]) {
                 shares = shares || cell.HasCorner(corner);
@@ -88,8 +92,8 @@ std::vector<VertexPosition> TorusVertices(int rings, int segments) {
         double a = 2 * M_PI * r / rings;
         for (int s = 0; s < segments; ++s) {
             double b = 2 * M_PI * s / segments;
-            v.push_back({(1.0 + 0.4 * std::cos(b)) * std::cos(a), (1.0 + 0.4 * std::cos(b)) * std::sin(a),
-                         0.4 * std::sin(b)});
+            v.push_back({(1.0 + 0.4 * std::cos(b)) * std::cos(a),
+                         (1.0 + 0.4 * std::cos(b)) * std::sin(a), 0.4 * std::sin(b)});
         }
     }
     return v;
@@ -105,9 +109,9 @@ Board QuadTorusBoard(int rings, int segments) {
     std::vector<Face> faces;
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
-            faces.push_back({TorusIndex(rings, segments, r, s), TorusIndex(rings, segments, r + 1, s),
-                             TorusIndex(rings, segments, r + 1, s + 1),
-                             TorusIndex(rings, segments, r, s + 1)});
+            faces.push_back(
+                {TorusIndex(rings, segments, r, s), TorusIndex(rings, segments, r + 1, s),
+                 TorusIndex(rings, segments, r + 1, s + 1), TorusIndex(rings, segments, r, s + 1)});
         }
     }
     return MakeBoardThroughVertices(TorusVertices(rings, segments), faces);
@@ -139,7 +143,8 @@ Board RingBoard(int cells) {
     for (int i = 0; i < cells; ++i) {
         auto next = static_cast<std::uint16_t>(((i + 1) % cells) * 2);
         auto here = static_cast<std::uint16_t>(i * 2);
-        faces.push_back({here, next, static_cast<std::uint16_t>(next + 1), static_cast<std::uint16_t>(here + 1)});
+        faces.push_back({here, next, static_cast<std::uint16_t>(next + 1),
+                         static_cast<std::uint16_t>(here + 1)});
     }
     return MakeBoard(v, faces);
 }

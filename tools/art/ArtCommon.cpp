@@ -61,7 +61,8 @@ bool WriteBitmap24(const std::string& path, const QImage& image) {
     Put32(out, 38, 2835);  // 72 dots per inch
     Put32(out, 42, 2835);
     for (std::uint32_t row = 0; row < height; ++row) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(static_cast<int>(height - 1 - row)));
+        const auto* line =
+            reinterpret_cast<const QRgb*>(rgb.constScanLine(static_cast<int>(height - 1 - row)));
         unsigned char* target = out.data() + 54 + row * stride;
         for (std::uint32_t x = 0; x < width; ++x) {
             target[3 * x] = static_cast<unsigned char>(qBlue(line[x]));

@@ -29,7 +29,7 @@ double Wrap(double v) {
 // Lattice line 0 lies on the face border, and its values along x equal those
 // along y: the field is then the same on the bottom border as on the left one.
 class ValueNoise {
-public:
+  public:
     ValueNoise(int cells, Rng& rng) : n(cells), values(static_cast<std::size_t>(cells * cells)) {
         for (double& v : values) {
             v = rng.Range(-1.0, 1.0);
@@ -62,15 +62,14 @@ public:
         return sum;
     }
 
-private:
+  private:
     static std::array<double, 4> Weights(double f) {
         const double f2 = f * f;
         const double f3 = f2 * f;
-        return {(-f3 + 2 * f2 - f) / 2, (3 * f3 - 5 * f2 + 2) / 2, (-3 * f3 + 4 * f2 + f) / 2, (f3 - f2) / 2};
+        return {(-f3 + 2 * f2 - f) / 2, (3 * f3 - 5 * f2 + 2) / 2, (-3 * f3 + 4 * f2 + f) / 2,
+                (f3 - f2) / 2};
     }
-    double& Value(int i, int j) {
-        return values[static_cast<std::size_t>(Mod(i) * n + Mod(j))];
-    }
+    double& Value(int i, int j) { return values[static_cast<std::size_t>(Mod(i) * n + Mod(j))]; }
     int Mod(int i) const { return ((i % n) + n) % n; }
 
     int n;
@@ -79,13 +78,13 @@ private:
 
 // Gradient noise, smoother to look at than value noise but a little livelier
 // across its lattice lines, the border among them; used where stars hide that.
-// It repeats every 98 texels, with lattice line 0 on the face border. On a lattice line only the gradient
-// component along the line counts, so when the x components along row 0
-// equal the y components down column 0, the field is the same on the bottom
-// border as on the left one.
+// It repeats every 98 texels, with lattice line 0 on the face border. On a lattice line only the
+// gradient component along the line counts, so when the x components along row 0 equal the y
+// components down column 0, the field is the same on the bottom border as on the left one.
 class GradientNoise {
-public:
-    GradientNoise(int cells, Rng& rng) : n(cells), gradients(static_cast<std::size_t>(cells * cells)) {
+  public:
+    GradientNoise(int cells, Rng& rng)
+        : n(cells), gradients(static_cast<std::size_t>(cells * cells)) {
         for (Gradient& g : gradients) {
             const double angle = rng.Range(0.0, 2.0 * PI);
             g = {std::cos(angle), std::sin(angle)};
@@ -115,13 +114,15 @@ public:
         return Mix(Mix(corner(0, 0), corner(1, 0), wu), Mix(corner(0, 1), corner(1, 1), wu), wv);
     }
 
-private:
+  private:
     struct Gradient {
         double x, y;
     };
     static double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
     Gradient& At(int i, int j) { return gradients[static_cast<std::size_t>(Mod(i) * n + Mod(j))]; }
-    const Gradient& At(int i, int j) const { return gradients[static_cast<std::size_t>(Mod(i) * n + Mod(j))]; }
+    const Gradient& At(int i, int j) const {
+        return gradients[static_cast<std::size_t>(Mod(i) * n + Mod(j))];
+    }
     int Mod(int i) const { return ((i % n) + n) % n; }
 
     int n;
@@ -131,7 +132,7 @@ private:
 // Sum of octaves, scaled to 0..1 over the picture.
 template <typename Noise>
 class Fractal {
-public:
+  public:
     Fractal(std::uint64_t seed, int firstCells, int octaves, double gain = 0.5) {
         Rng rng(seed);
         double amplitude = 1.0;
@@ -157,7 +158,7 @@ public:
 
     double At(double x, double y) const { return Clamp((Raw(x, y) - offset) * scale, 0.0, 1.0); }
 
-private:
+  private:
     double Raw(double x, double y) const {
         double sum = 0.0;
         for (std::size_t k = 0; k < layers.size(); ++k) {
@@ -233,7 +234,8 @@ QImage Render(const Shader& shade) {
             Colour sum{0, 0, 0};
             for (int sy = 0; sy < SAMPLES; ++sy) {
                 for (int sx = 0; sx < SAMPLES; ++sx) {
-                    const Colour c = shade(column + (sx + 0.5) / SAMPLES, row + (sy + 0.5) / SAMPLES);
+                    const Colour c =
+                        shade(column + (sx + 0.5) / SAMPLES, row + (sy + 0.5) / SAMPLES);
                     sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
                 }
             }
@@ -244,11 +246,15 @@ QImage Render(const Shader& shade) {
     return image;
 }
 
-Colour Add(Colour a, Colour b, double t) { return {a.r + b.r * t, a.g + b.g * t, a.b + b.b * t}; }
+Colour Add(Colour a, Colour b, double t) {
+    return {a.r + b.r * t, a.g + b.g * t, a.b + b.b * t};
+}
 
 // Coordinates measured from the border, for patterns built from x + y, which
 // stays the same when the picture is mirrored on its diagonal.
-double Diagonal(double x, double y) { return (x - BORDER) + (y - BORDER); }
+double Diagonal(double x, double y) {
+    return (x - BORDER) + (y - BORDER);
+}
 
 QImage DeepSpace() {
     const Fractal<GradientNoise> nebula(101, 3, 5, 0.55);
@@ -273,7 +279,8 @@ QImage GreenMarble() {
     const Fractal<ValueNoise> fine(707, 4, 4, 0.5);
     return Render([&](double x, double y) {
         Colour c = Mix(Colour{10, 26, 21}, Colour{36, 68, 54}, body.At(x, y));
-        const double wave = std::sin(2.0 * PI * 2.0 * Diagonal(x, y) / PERIOD + 7.0 * swirl.At(x, y));
+        const double wave =
+            std::sin(2.0 * PI * 2.0 * Diagonal(x, y) / PERIOD + 7.0 * swirl.At(x, y));
         const double vein = 1.0 - SmoothStep(0.0, 0.16, std::abs(wave));
         const double thread = 1.0 - SmoothStep(0.0, 0.05, std::abs(fine.At(x, y) - 0.5));
         c = Mix(c, Colour{150, 172, 158}, 0.75 * vein * vein);
@@ -289,7 +296,8 @@ QImage Walnut() {
     const Fractal<ValueNoise> figure(909, 3, 4, 0.5);
     const Fractal<ValueNoise> flecks(1010, 24, 2, 0.5);
     return Render([&](double x, double y) {
-        const double growth = 5.0 * Diagonal(x, y) / PERIOD + 1.5 * bend.At(x, y) + 0.25 * figure.At(x, y);
+        const double growth =
+            5.0 * Diagonal(x, y) / PERIOD + 1.5 * bend.At(x, y) + 0.25 * figure.At(x, y);
         const double ring = growth - std::floor(growth);
         const double late = SmoothStep(0.55, 0.9, ring) * (1.0 - SmoothStep(0.92, 1.0, ring));
         Colour c = Mix(Colour{104, 64, 36}, Colour{50, 29, 15}, late);
@@ -345,7 +353,8 @@ QImage CarbonFibre() {
         // Flat tows with dark gaps, a little sag where a tow dives under the
         // next, fine fibres along each tow, and the sheen that makes the two
         // directions of a carbon weave read differently.
-        const double body = SmoothStep(0.5, 0.36, std::abs(across)) * (0.8 + 0.2 * std::cos(PI * across));
+        const double body =
+            SmoothStep(0.5, 0.36, std::abs(across)) * (0.8 + 0.2 * std::cos(PI * across));
         const double dip = 1.0 - 0.3 * std::pow(2.0 * std::abs(along), 3.0);
         const double strands = 0.88 + 0.12 * std::cos(2.0 * PI * 4.0 * across);
         const double sheen = alongP ? 1.0 : 0.5;
@@ -358,9 +367,12 @@ QImage CarbonFibre() {
 
 std::vector<Background> PaintBackgrounds() {
     return {
-        {"quarvel.bmp", DeepSpace()},       {"green-marble.bmp", GreenMarble()},
-        {"walnut.bmp", Walnut()},           {"deep-water.bmp", DeepWater()},
-        {"storm-clouds.bmp", StormClouds()}, {"carbon-fibre.bmp", CarbonFibre()},
+        {"quarvel.bmp", DeepSpace()},
+        {"green-marble.bmp", GreenMarble()},
+        {"walnut.bmp", Walnut()},
+        {"deep-water.bmp", DeepWater()},
+        {"storm-clouds.bmp", StormClouds()},
+        {"carbon-fibre.bmp", CarbonFibre()},
     };
 }
 

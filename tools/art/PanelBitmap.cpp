@@ -20,13 +20,15 @@ const QColor LIT(60, 255, 70);
 const QColor UNLIT(0, 40, 6);
 
 QPolygonF HorizontalBar(double left, double right, double middleY, double half) {
-    return QPolygonF({QPointF(left, middleY), QPointF(left + half, middleY - half), QPointF(right - half, middleY - half),
-                      QPointF(right, middleY), QPointF(right - half, middleY + half), QPointF(left + half, middleY + half)});
+    return QPolygonF({QPointF(left, middleY), QPointF(left + half, middleY - half),
+                      QPointF(right - half, middleY - half), QPointF(right, middleY),
+                      QPointF(right - half, middleY + half), QPointF(left + half, middleY + half)});
 }
 
 QPolygonF VerticalBar(double top, double bottom, double middleX, double half) {
-    return QPolygonF({QPointF(middleX, top), QPointF(middleX + half, top + half), QPointF(middleX + half, bottom - half),
-                      QPointF(middleX, bottom), QPointF(middleX - half, bottom - half), QPointF(middleX - half, top + half)});
+    return QPolygonF({QPointF(middleX, top), QPointF(middleX + half, top + half),
+                      QPointF(middleX + half, bottom - half), QPointF(middleX, bottom),
+                      QPointF(middleX - half, bottom - half), QPointF(middleX - half, top + half)});
 }
 
 void PaintDigit(QPainter& painter, int digit, double x0) {
@@ -66,16 +68,17 @@ void PaintButton(QPainter& painter, QRectF tile, bool pressed) {
     painter.setBrush(dark);
     painter.drawRect(tile);
     painter.setBrush(light);
-    painter.drawPolygon(QPolygonF({tile.topLeft(), tile.topRight(), tile.topRight() + QPointF(-2, 2),
-                                   tile.topLeft() + QPointF(2, 2), tile.bottomLeft() + QPointF(2, -2),
-                                   tile.bottomLeft()}));
+    painter.drawPolygon(QPolygonF({tile.topLeft(), tile.topRight(),
+                                   tile.topRight() + QPointF(-2, 2), tile.topLeft() + QPointF(2, 2),
+                                   tile.bottomLeft() + QPointF(2, -2), tile.bottomLeft()}));
     painter.setBrush(face);
     painter.drawRect(tile.adjusted(2, 2, -2, -2));
 }
 
 void PaintFace(QPainter& painter, QPointF centre, Look look, double dim) {
     const auto shade = [dim](int r, int g, int b) {
-        return QColor(static_cast<int>(r * dim), static_cast<int>(g * dim), static_cast<int>(b * dim));
+        return QColor(static_cast<int>(r * dim), static_cast<int>(g * dim),
+                      static_cast<int>(b * dim));
     };
     const QColor ink = shade(20, 20, 24);
     QRadialGradient skin(centre + QPointF(-3.5, -4.0), 14.0);
@@ -91,51 +94,51 @@ void PaintFace(QPainter& painter, QPointF centre, Look look, double dim) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(ink);
     switch (look) {
-    case Look::Smile:
-    case Look::Sad:
-        painter.drawEllipse(QPointF(cx - 4.0, cy - 3.5), 1.5, 2.0);
-        painter.drawEllipse(QPointF(cx + 4.0, cy - 3.5), 1.5, 2.0);
-        break;
-    case Look::Surprised:
-        painter.drawEllipse(QPointF(cx - 4.0, cy - 4.0), 1.8, 2.3);
-        painter.drawEllipse(QPointF(cx + 4.0, cy - 4.0), 1.8, 2.3);
-        break;
-    case Look::Sunglasses: {
-        QPainterPath glasses;
-        glasses.addRoundedRect(QRectF(cx - 8.8, cy - 6.2, 7.6, 5.2), 1.5, 1.5);
-        glasses.addRoundedRect(QRectF(cx + 1.2, cy - 6.2, 7.6, 5.2), 1.5, 1.5);
-        painter.drawPath(glasses);
-        painter.setPen(QPen(ink, 1.3));
-        painter.drawLine(QPointF(cx - 1.5, cy - 4.8), QPointF(cx + 1.5, cy - 4.8));
-        painter.drawLine(QPointF(cx - 8.5, cy - 5.0), QPointF(cx - 11.0, cy - 6.5));
-        painter.drawLine(QPointF(cx + 8.5, cy - 5.0), QPointF(cx + 11.0, cy - 6.5));
-        painter.setPen(QPen(QColor(255, 255, 255, 170), 1.0));
-        painter.drawLine(QPointF(cx - 7.3, cy - 4.9), QPointF(cx - 5.6, cy - 4.9));
-        painter.drawLine(QPointF(cx + 2.7, cy - 4.9), QPointF(cx + 4.4, cy - 4.9));
-        break;
-    }
+        case Look::Smile:
+        case Look::Sad:
+            painter.drawEllipse(QPointF(cx - 4.0, cy - 3.5), 1.5, 2.0);
+            painter.drawEllipse(QPointF(cx + 4.0, cy - 3.5), 1.5, 2.0);
+            break;
+        case Look::Surprised:
+            painter.drawEllipse(QPointF(cx - 4.0, cy - 4.0), 1.8, 2.3);
+            painter.drawEllipse(QPointF(cx + 4.0, cy - 4.0), 1.8, 2.3);
+            break;
+        case Look::Sunglasses: {
+            QPainterPath glasses;
+            glasses.addRoundedRect(QRectF(cx - 8.8, cy - 6.2, 7.6, 5.2), 1.5, 1.5);
+            glasses.addRoundedRect(QRectF(cx + 1.2, cy - 6.2, 7.6, 5.2), 1.5, 1.5);
+            painter.drawPath(glasses);
+            painter.setPen(QPen(ink, 1.3));
+            painter.drawLine(QPointF(cx - 1.5, cy - 4.8), QPointF(cx + 1.5, cy - 4.8));
+            painter.drawLine(QPointF(cx - 8.5, cy - 5.0), QPointF(cx - 11.0, cy - 6.5));
+            painter.drawLine(QPointF(cx + 8.5, cy - 5.0), QPointF(cx + 11.0, cy - 6.5));
+            painter.setPen(QPen(QColor(255, 255, 255, 170), 1.0));
+            painter.drawLine(QPointF(cx - 7.3, cy - 4.9), QPointF(cx - 5.6, cy - 4.9));
+            painter.drawLine(QPointF(cx + 2.7, cy - 4.9), QPointF(cx + 4.4, cy - 4.9));
+            break;
+        }
     }
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
     QPainterPath mouth;
     switch (look) {
-    case Look::Smile:
-    case Look::Sunglasses:
-        mouth.moveTo(cx - 5.5, cy + 2.5);
-        mouth.cubicTo(cx - 3.0, cy + 7.0, cx + 3.0, cy + 7.0, cx + 5.5, cy + 2.5);
-        painter.drawPath(mouth);
-        break;
-    case Look::Sad:
-        mouth.moveTo(cx - 5.0, cy + 7.0);
-        mouth.cubicTo(cx - 2.5, cy + 3.0, cx + 2.5, cy + 3.0, cx + 5.0, cy + 7.0);
-        painter.drawPath(mouth);
-        break;
-    case Look::Surprised:
-        painter.setPen(QPen(ink, 1.3));
-        painter.setBrush(shade(120, 30, 30));
-        painter.drawEllipse(QPointF(cx, cy + 4.8), 2.8, 3.3);
-        break;
+        case Look::Smile:
+        case Look::Sunglasses:
+            mouth.moveTo(cx - 5.5, cy + 2.5);
+            mouth.cubicTo(cx - 3.0, cy + 7.0, cx + 3.0, cy + 7.0, cx + 5.5, cy + 2.5);
+            painter.drawPath(mouth);
+            break;
+        case Look::Sad:
+            mouth.moveTo(cx - 5.0, cy + 7.0);
+            mouth.cubicTo(cx - 2.5, cy + 3.0, cx + 2.5, cy + 3.0, cx + 5.0, cy + 7.0);
+            painter.drawPath(mouth);
+            break;
+        case Look::Surprised:
+            painter.setPen(QPen(ink, 1.3));
+            painter.setBrush(shade(120, 30, 30));
+            painter.drawEllipse(QPointF(cx, cy + 4.8), 2.8, 3.3);
+            break;
     }
 }
 
@@ -152,10 +155,12 @@ QImage PaintPanelBitmap() {
     const std::array<Look, 4> looks = {Look::Smile, Look::Surprised, Look::Sad, Look::Sunglasses};
     for (int f = 0; f <= 4; ++f) {
         const bool pressed = f == 4;
-        const QRectF tile(PANEL_FACE_SIZE * f, PANEL_DIGIT_HEIGHT, PANEL_FACE_SIZE, PANEL_FACE_SIZE);
+        const QRectF tile(PANEL_FACE_SIZE * f, PANEL_DIGIT_HEIGHT, PANEL_FACE_SIZE,
+                          PANEL_FACE_SIZE);
         PaintButton(painter, tile, pressed);
         const QPointF centre = tile.center() + (pressed ? QPointF(1.0, 1.0) : QPointF(0.0, 0.0));
-        PaintFace(painter, centre, pressed ? Look::Smile : looks[static_cast<std::size_t>(f)], pressed ? 0.78 : 1.0);
+        PaintFace(painter, centre, pressed ? Look::Smile : looks[static_cast<std::size_t>(f)],
+                  pressed ? 0.78 : 1.0);
     }
     return image;
 }

@@ -22,7 +22,8 @@ double InsideDistance(std::span<const ShapeCorner> corners, double x, double y) 
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const ShapeCorner& a = corners[i];
         const ShapeCorner& b = corners[(i + 1) % corners.size()];
-        area += static_cast<double>(a.s) * (b.t - CORNER_ROW_BASE) - static_cast<double>(b.s) * (a.t - CORNER_ROW_BASE);
+        area += static_cast<double>(a.s) * (b.t - CORNER_ROW_BASE) -
+                static_cast<double>(b.s) * (a.t - CORNER_ROW_BASE);
     }
     const double sense = area > 0.0 ? 1.0 : -1.0;
     double nearest = std::numeric_limits<double>::max();
@@ -60,7 +61,8 @@ double GreyAt(double d) {
 }  // namespace
 
 ShapeImage PaintShapeImage() {
-    const std::span<const ShapeCorner> shapes[] = {TRIANGLE_CORNERS, QUAD_CORNERS, PENTAGON_CORNERS, HEXAGON_CORNERS};
+    const std::span<const ShapeCorner> shapes[] = {TRIANGLE_CORNERS, QUAD_CORNERS, PENTAGON_CORNERS,
+                                                   HEXAGON_CORNERS};
     ShapeImage image{};
     for (int row = 0; row < SHAPE_IMAGE_HEIGHT; ++row) {
         for (int column = 0; column < SHAPE_IMAGE_WIDTH; ++column) {

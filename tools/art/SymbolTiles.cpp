@@ -91,8 +91,8 @@ void PaintMine(QPainter& painter) {
         const double length = straight ? 17.0 : 14.0;
         const double angle = k * 3.14159265358979 / 4.0;
         painter.setPen(QPen(body, straight ? 3.2 : 2.8, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(CENTRE, CENTRE),
-                         QPointF(CENTRE + length * std::cos(angle), CENTRE + length * std::sin(angle)));
+        painter.drawLine(QPointF(CENTRE, CENTRE), QPointF(CENTRE + length * std::cos(angle),
+                                                          CENTRE + length * std::sin(angle)));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(body);
@@ -117,7 +117,9 @@ void PaintCross(QPainter& painter) {
     painter.drawLine(c, d);
 }
 
-QImage Finish(QImage tile) { return tile.convertToFormat(QImage::Format_ARGB32); }
+QImage Finish(QImage tile) {
+    return tile.convertToFormat(QImage::Format_ARGB32);
+}
 
 }  // namespace
 
@@ -127,7 +129,8 @@ std::array<QImage, TILE_COUNT> PaintSymbolTiles(const QString& boldFamily) {
         QImage tile = BlankTile();
         QPainter painter(&tile);
         BeginTile(painter);
-        PaintGlyph(painter, boldFamily, QString::number(digit), QColor::fromRgb(DIGIT_COLOURS[digit - 1]));
+        PaintGlyph(painter, boldFamily, QString::number(digit),
+                   QColor::fromRgb(DIGIT_COLOURS[digit - 1]));
         painter.end();
         tiles[digit - 1] = Finish(tile);
     }

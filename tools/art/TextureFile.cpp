@@ -4,14 +4,16 @@
 
 namespace art {
 
-std::vector<unsigned char> BuildTextureFile(const ShapeImage& shapes, const std::array<QImage, TILE_COUNT>& tiles) {
+std::vector<unsigned char> BuildTextureFile(const ShapeImage& shapes,
+                                            const std::array<QImage, TILE_COUNT>& tiles) {
     std::vector<unsigned char> out;
     out.reserve(TEXTURE_FILE_SIZE);
     out.insert(out.end(), shapes.begin(), shapes.end());
     for (const QImage& source : tiles) {
         const QImage tile = source.convertToFormat(QImage::Format_ARGB32);
         for (int row = 0; row < TILE_SIZE; ++row) {
-            const auto* line = reinterpret_cast<const QRgb*>(tile.constScanLine(TILE_SIZE - 1 - row));
+            const auto* line =
+                reinterpret_cast<const QRgb*>(tile.constScanLine(TILE_SIZE - 1 - row));
             for (int column = 0; column < TILE_SIZE; ++column) {
                 const QRgb pixel = line[column];
                 const int alpha = qAlpha(pixel);

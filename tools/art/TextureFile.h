@@ -13,6 +13,7 @@ inline constexpr std::size_t TILE_BYTES = TILE_SIZE * TILE_SIZE * 4;
 // The content of texture.dat: the grey shape image, then the eleven tiles as
 // blue, green, red, coverage. Tile row 0 is the bottom of the symbol on screen
 // (the badge maps rising texture rows upwards), so each tile is stored flipped.
-std::vector<unsigned char> BuildTextureFile(const ShapeImage& shapes, const std::array<QImage, TILE_COUNT>& tiles);
+std::vector<unsigned char> BuildTextureFile(const ShapeImage& shapes,
+                                            const std::array<QImage, TILE_COUNT>& tiles);
 
 }  // namespace art

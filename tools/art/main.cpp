@@ -44,7 +44,8 @@ bool WritePreviews(const std::string& folder, const art::ShapeImage& shapes,
             const int g = shapes[static_cast<std::size_t>(row * art::SHAPE_IMAGE_WIDTH + x)];
             // Rising image rows point up on the screen.
             grey.setPixel(x, art::SHAPE_IMAGE_HEIGHT - 1 - row, qRgb(g, g, g));
-            tinted.setPixel(x, art::SHAPE_IMAGE_HEIGHT - 1 - row, qRgb(166 * g >> 8, 160 * g >> 8, 197 * g >> 8));
+            tinted.setPixel(x, art::SHAPE_IMAGE_HEIGHT - 1 - row,
+                            qRgb(166 * g >> 8, 160 * g >> 8, 197 * g >> 8));
         }
     }
     // The thirteen symbols in atlas order, each over the band it is shown on.
@@ -52,10 +53,11 @@ bool WritePreviews(const std::string& folder, const art::ShapeImage& shapes,
         int tile;
         QColor band;
     };
-    const QColor normal(166, 160, 197), selected(227, 129, 130), opened(255, 255, 255), exploded(255, 64, 64);
-    const Slot places[] = {{0, opened}, {1, opened}, {2, opened},   {3, opened},   {4, opened},
-                          {5, opened}, {6, opened}, {7, normal},   {8, normal},   {8, selected},
-                          {9, opened}, {9, exploded}, {10, opened}};
+    const QColor normal(166, 160, 197), selected(227, 129, 130), opened(255, 255, 255),
+        exploded(255, 64, 64);
+    const Slot places[] = {{0, opened}, {1, opened},   {2, opened}, {3, opened}, {4, opened},
+                           {5, opened}, {6, opened},   {7, normal}, {8, normal}, {8, selected},
+                           {9, opened}, {9, exploded}, {10, opened}};
     QImage sheet(art::TILE_SIZE * 13, art::TILE_SIZE, QImage::Format_RGB32);
     QPainter painter(&sheet);
     for (int k = 0; k < 13; ++k) {
@@ -64,7 +66,8 @@ bool WritePreviews(const std::string& folder, const art::ShapeImage& shapes,
         painter.drawImage(place.topLeft(), tiles[static_cast<std::size_t>(places[k].tile)]);
     }
     painter.end();
-    return SavePng(grey, folder + "/cell-shapes.png") && SavePng(tinted, folder + "/cell-shapes-normal.png") &&
+    return SavePng(grey, folder + "/cell-shapes.png") &&
+           SavePng(tinted, folder + "/cell-shapes-normal.png") &&
            SavePng(sheet, folder + "/symbols.png");
 }
 
@@ -90,7 +93,8 @@ int main(int argc, char** argv) {
         const QString& argument = arguments[i];
         if ((argument == QLatin1String("--font") || argument == QLatin1String("--preview")) &&
             i + 1 < arguments.size()) {
-            (argument == QLatin1String("--font") ? fontPath : previewFolder) = arguments[++i].toStdString();
+            (argument == QLatin1String("--font") ? fontPath : previewFolder) =
+                arguments[++i].toStdString();
         } else if (argument.startsWith(QLatin1Char('-')) || !output.empty()) {
             return Usage();
         } else {
@@ -102,7 +106,8 @@ int main(int argc, char** argv) {
     }
 
     const int fontId = QFontDatabase::addApplicationFont(QString::fromStdString(fontPath));
-    const QStringList families = fontId < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(fontId);
+    const QStringList families =
+        fontId < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(fontId);
     if (families.isEmpty()) {
         std::fprintf(stderr, "quarvel-art: cannot load the font %s\n", fontPath.c_str());
         return 1;
@@ -120,7 +125,8 @@ int main(int argc, char** argv) {
     const std::array<QImage, art::TILE_COUNT> tiles = art::PaintSymbolTiles(families.front());
     const std::vector<unsigned char> texture = art::BuildTextureFile(shapes, tiles);
     const std::string texturePath = output + "/texture/texture.dat";
-    check(texture.size() == art::TEXTURE_FILE_SIZE && art::WriteBytes(texturePath, texture.data(), texture.size()),
+    check(texture.size() == art::TEXTURE_FILE_SIZE &&
+              art::WriteBytes(texturePath, texture.data(), texture.size()),
           texturePath);
 
     for (const art::Background& background : art::PaintBackgrounds()) {
@@ -129,12 +135,14 @@ int main(int argc, char** argv) {
     }
 
     const QImage panel = art::PaintPanelBitmap();
-    check(art::WriteBitmap24(output + "/resources/panel.bmp", panel), output + "/resources/panel.bmp");
+    check(art::WriteBitmap24(output + "/resources/panel.bmp", panel),
+          output + "/resources/panel.bmp");
     check(SavePng(panel, output + "/resources/panel.png"), output + "/resources/panel.png");
 
     const std::string icons = output + "/resources/icons/hicolor/";
     for (const int size : ICON_SIZES) {
-        const std::string path = icons + std::to_string(size) + "x" + std::to_string(size) + "/apps/quarvel.png";
+        const std::string path =
+            icons + std::to_string(size) + "x" + std::to_string(size) + "/apps/quarvel.png";
         check(SavePng(art::PaintIcon(size), path), path);
     }
     const QByteArray svg = art::IconSvg().toUtf8();

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <numeric>
 #include <utility>
@@ -30,14 +30,24 @@ struct Vector {
     double x = 0, y = 0, z = 0;
 };
 
-Vector operator+(Vector a, Vector b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector operator-(Vector a, Vector b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector operator*(Vector a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(Vector a, Vector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vector operator+(Vector a, Vector b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vector operator-(Vector a, Vector b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vector operator*(Vector a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+double Dot(Vector a, Vector b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vector Cross(Vector a, Vector b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-Vector Unit(Vector a) { return a * (1.0 / std::sqrt(Dot(a, a))); }
+Vector Unit(Vector a) {
+    return a * (1.0 / std::sqrt(Dot(a, a)));
+}
 
 // A geodesic sphere: the icosahedron with every triangle split in four, twice.
 struct Geodesic {
@@ -48,18 +58,21 @@ struct Geodesic {
 Geodesic MakeGeodesic(int splits) {
     const double t = (1.0 + std::sqrt(5.0)) / 2.0;
     Geodesic g;
-    g.vertices = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    for (Vector& v : g.vertices) v = Unit(v);
-    g.triangles = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                   {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                   {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    g.vertices = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    for (Vector& v : g.vertices)
+        v = Unit(v);
+    g.triangles = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                   {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                   {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                   {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
     for (int round = 0; round < splits; ++round) {
         std::map<std::pair<int, int>, int> middles;
         auto middle = [&](int a, int b) {
             auto key = std::minmax(a, b);
             auto found = middles.find(key);
-            if (found != middles.end()) return found->second;
+            if (found != middles.end())
+                return found->second;
             g.vertices.push_back(Unit((g.vertices[a] + g.vertices[b]) * 0.5));
             int index = static_cast<int>(g.vertices.size()) - 1;
             middles.emplace(key, index);
@@ -94,12 +107,14 @@ std::vector<Cell> MakeBall(const Geodesic& g) {
     std::vector<Cell> cells(g.vertices.size());
     std::vector<std::vector<int>> around(g.vertices.size());
     for (int t = 0; t < static_cast<int>(g.triangles.size()); ++t) {
-        for (int v : g.triangles[t]) around[v].push_back(t);
+        for (int v : g.triangles[t])
+            around[v].push_back(t);
     }
     for (std::size_t v = 0; v < cells.size(); ++v) {
         Cell& cell = cells[v];
         cell.normal = g.vertices[v];
-        Vector u = Unit(Cross(std::fabs(cell.normal.y) < 0.9 ? Vector{0, 1, 0} : Vector{1, 0, 0}, cell.normal));
+        Vector u = Unit(
+            Cross(std::fabs(cell.normal.y) < 0.9 ? Vector{0, 1, 0} : Vector{1, 0, 0}, cell.normal));
         Vector w = Cross(cell.normal, u);
         std::vector<std::pair<double, Vector>> corners;
         for (int t : around[v]) {
@@ -109,12 +124,14 @@ std::vector<Cell> MakeBall(const Geodesic& g) {
             corners.emplace_back(std::atan2(Dot(d, w), Dot(d, u)), centroid);
             for (int other : g.triangles[t]) {
                 if (other != static_cast<int>(v) &&
-                    std::find(cell.neighbours.begin(), cell.neighbours.end(), other) == cell.neighbours.end()) {
+                    std::find(cell.neighbours.begin(), cell.neighbours.end(), other) ==
+                        cell.neighbours.end()) {
                     cell.neighbours.push_back(other);
                 }
             }
         }
-        std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(corners.begin(), corners.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         Vector sum;
         for (const auto& corner : corners) {
             cell.corners.push_back(corner.second);
@@ -128,8 +145,10 @@ std::vector<Cell> MakeBall(const Geodesic& g) {
 // The ball turned so that a pentagon sits a little off the middle.
 Vector Turn(Vector p) {
     const double yaw = 0.55, pitch = 0.42;
-    Vector a{p.x * std::cos(yaw) + p.z * std::sin(yaw), p.y, -p.x * std::sin(yaw) + p.z * std::cos(yaw)};
-    return {a.x, a.y * std::cos(pitch) - a.z * std::sin(pitch), a.y * std::sin(pitch) + a.z * std::cos(pitch)};
+    Vector a{p.x * std::cos(yaw) + p.z * std::sin(yaw), p.y,
+             -p.x * std::sin(yaw) + p.z * std::cos(yaw)};
+    return {a.x, a.y * std::cos(pitch) - a.z * std::sin(pitch),
+            a.y * std::sin(pitch) + a.z * std::cos(pitch)};
 }
 
 void PlayAGame(std::vector<Cell>& cells) {
@@ -164,10 +183,12 @@ void PlayAGame(std::vector<Cell>& cells) {
     while (!pending.empty()) {
         int i = pending.back();
         pending.pop_back();
-        if (i < 0 || cells[i].opened) continue;
+        if (i < 0 || cells[i].opened)
+            continue;
         cells[i].opened = true;
         if (cells[i].count == 0) {
-            for (int n : cells[i].neighbours) pending.push_back(n);
+            for (int n : cells[i].neighbours)
+                pending.push_back(n);
         }
     }
 
@@ -177,7 +198,8 @@ void PlayAGame(std::vector<Cell>& cells) {
     for (Cell& cell : cells) {
         bool edge = std::any_of(cell.neighbours.begin(), cell.neighbours.end(),
                                 [&](int n) { return cells[n].opened; });
-        if (!edge || cell.opened) continue;
+        if (!edge || cell.opened)
+            continue;
         if (cell.mine) {
             cell.flag = (seen++ % 4) != 3;
         } else if (!questioned && Turn(cell.normal).z > 0.5) {
@@ -193,8 +215,8 @@ QColor Shaded(QColor base, double light) {
                             static_cast<float>(std::min(1.0, base.blueF() * light)));
 }
 
-const QColor DIGIT_COLOURS[] = {QColor(0, 0, 0),      QColor(30, 60, 220),  QColor(20, 130, 40),
-                                QColor(210, 30, 30),  QColor(20, 20, 120),  QColor(130, 20, 20),
+const QColor DIGIT_COLOURS[] = {QColor(0, 0, 0),     QColor(30, 60, 220), QColor(20, 130, 40),
+                                QColor(210, 30, 30), QColor(20, 20, 120), QColor(130, 20, 20),
                                 QColor(0, 120, 120)};
 
 void Draw(QImage& image, std::vector<Cell>& cells) {
@@ -222,10 +244,12 @@ void Draw(QImage& image, std::vector<Cell>& cells) {
     for (int i : order) {
         const Cell& cell = cells[i];
         Vector centre = Turn(cell.centre), normal = Turn(cell.normal);
-        if (Dot(normal, Vector{0, 0, camera} - centre) <= 0) continue;
+        if (Dot(normal, Vector{0, 0, camera} - centre) <= 0)
+            continue;
 
         QPolygonF outline;
-        for (const Vector& corner : cell.corners) outline << project(corner);
+        for (const Vector& corner : cell.corners)
+            outline << project(corner);
         double brightness = 0.45 + 0.65 * std::max(0.0, Dot(normal, light));
         QColor base = cell.opened ? QColor(222, 214, 196) : QColor(88, 128, 190);
         painter.setPen(QPen(QColor(24, 30, 48), 1.3));
@@ -233,7 +257,8 @@ void Draw(QImage& image, std::vector<Cell>& cells) {
         painter.drawPolygon(outline);
 
         bool symbol = cell.flag || cell.question || (cell.opened && cell.count > 0);
-        if (!symbol) continue;
+        if (!symbol)
+            continue;
         // Symbols lie on the face, upright on the screen: a 100 x 100 box is
         // mapped onto the face's plane.
         Vector right = Unit(Cross(Vector{0, 1, 0}, normal));
@@ -243,7 +268,8 @@ void Draw(QImage& image, std::vector<Cell>& cells) {
         QPointF ax = projectTurned(centre + right * size) - c;
         QPointF ay = c - projectTurned(centre + up * size);
         painter.save();
-        painter.setTransform(QTransform(ax.x() / 50, ax.y() / 50, ay.x() / 50, ay.y() / 50, c.x(), c.y()));
+        painter.setTransform(
+            QTransform(ax.x() / 50, ax.y() / 50, ay.x() / 50, ay.y() / 50, c.x(), c.y()));
         if (cell.flag) {
             painter.setPen(QPen(QColor(20, 20, 20), 7, Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(QPointF(-8, -42), QPointF(-8, 34));
@@ -257,7 +283,8 @@ void Draw(QImage& image, std::vector<Cell>& cells) {
             font.setBold(true);
             font.setPixelSize(88);
             painter.setFont(font);
-            painter.setPen(cell.question ? QColor(250, 240, 120) : DIGIT_COLOURS[std::min(cell.count, 6)]);
+            painter.setPen(cell.question ? QColor(250, 240, 120)
+                                         : DIGIT_COLOURS[std::min(cell.count, 6)]);
             painter.drawText(QRectF(-50, -50, 100, 100), Qt::AlignCenter,
                              cell.question ? QStringLiteral("?") : QString::number(cell.count));
         }

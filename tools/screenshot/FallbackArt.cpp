@@ -16,7 +16,9 @@ namespace {
 
 // Texture space has t growing upwards while images are painted top-down, so
 // everything is painted upright and flipped before it is stored.
-QImage Flipped(const QImage& image) { return image.mirrored(false, true); }
+QImage Flipped(const QImage& image) {
+    return image.mirrored(false, true);
+}
 
 QPolygonF ShapeOutline(const ShapeCorner* corners, int count) {
     QPolygonF polygon;
@@ -33,7 +35,8 @@ QImage ShapeImage() {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPolygonF shapes[4] = {ShapeOutline(TRIANGLE_CORNERS, 3), ShapeOutline(QUAD_CORNERS, 4),
-                                 ShapeOutline(PENTAGON_CORNERS, 5), ShapeOutline(HEXAGON_CORNERS, 6)};
+                                 ShapeOutline(PENTAGON_CORNERS, 5),
+                                 ShapeOutline(HEXAGON_CORNERS, 6)};
     for (const QPolygonF& shape : shapes) {
         QRectF box = shape.boundingRect();
         QRadialGradient fill(box.center(), box.width() * 0.6);
@@ -86,8 +89,8 @@ QImage Tile(int tile) {
     QFont font("DejaVu Sans", 26, QFont::Bold);
     font.setPixelSize(34);
     painter.setFont(font);
-    static const QColor digits[7] = {QColor(20, 60, 220),  QColor(20, 130, 30), QColor(210, 30, 30),
-                                     QColor(20, 20, 130),  QColor(130, 20, 20), QColor(0, 130, 130),
+    static const QColor digits[7] = {QColor(20, 60, 220), QColor(20, 130, 30), QColor(210, 30, 30),
+                                     QColor(20, 20, 130), QColor(130, 20, 20), QColor(0, 130, 130),
                                      QColor(30, 30, 30)};
     if (tile < 7) {
         painter.setPen(digits[tile]);
@@ -158,7 +161,8 @@ bool WriteFallbackArt(const std::string& folder) {
     QImage sky = Sky();
     std::string bitmap(54, '\0');
     auto put = [&bitmap](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) bitmap[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+        for (int i = 0; i < bytes; ++i)
+            bitmap[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
     };
     bitmap[0] = 'B';
     bitmap[1] = 'M';

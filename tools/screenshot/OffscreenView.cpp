@@ -74,9 +74,12 @@ void OffscreenView::Read() {
 }
 
 OffscreenView::Rgb OffscreenView::At(int x, int y) const {
-    std::size_t at = 4 * (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
-                          static_cast<std::size_t>(x));
+    std::size_t at =
+        4 * (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+             static_cast<std::size_t>(x));
     return {pixels[at], pixels[at + 1], pixels[at + 2]};
 }
 
-QImage OffscreenView::Image() const { return frame ? frame->toImage(true) : QImage(); }
+QImage OffscreenView::Image() const {
+    return frame ? frame->toImage(true) : QImage();
+}

@@ -14,7 +14,7 @@ class QOpenGLFramebufferObject;
 // screenshot tool. Needs an X server (DISPLAY); Qt's offscreen platform has
 // no OpenGL.
 class OffscreenView {
-public:
+  public:
     static bool DisplayAvailable();
 
     OffscreenView(int width, int height);
@@ -35,7 +35,7 @@ public:
     Rgb At(int x, int y) const;
     QImage Image() const;
 
-private:
+  private:
     int width;
     int height;
     bool ready = false;

@@ -26,9 +26,10 @@
 namespace {
 
 class ShotHost : public GameHost {
-public:
+  public:
     void RebuildAtlas() override {
-        if (theAtlas != nullptr) theAtlas->Rebuild();
+        if (theAtlas != nullptr)
+            theAtlas->Rebuild();
     }
     std::uint32_t MillisecondClock() override { return 100000; }
 };
@@ -43,15 +44,28 @@ Board SphereBoard(int n) {
         int a = 2 * i - n, b = 2 * j - n;
         std::array<int, 3> p{};
         switch (face) {
-            case 0: p = {a, b, n}; break;
-            case 1: p = {-a, b, -n}; break;
-            case 2: p = {n, b, -a}; break;
-            case 3: p = {-n, b, a}; break;
-            case 4: p = {a, n, -b}; break;
-            default: p = {a, -n, b}; break;
+            case 0:
+                p = {a, b, n};
+                break;
+            case 1:
+                p = {-a, b, -n};
+                break;
+            case 2:
+                p = {n, b, -a};
+                break;
+            case 3:
+                p = {-n, b, a};
+                break;
+            case 4:
+                p = {a, n, -b};
+                break;
+            default:
+                p = {a, -n, b};
+                break;
         }
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            if (keys[k] == p) return static_cast<std::uint16_t>(k);
+            if (keys[k] == p)
+                return static_cast<std::uint16_t>(k);
         }
         keys.push_back(p);
         double length = std::sqrt(double(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
@@ -63,18 +77,22 @@ Board SphereBoard(int n) {
             for (int i = 0; i < n; ++i) {
                 Cell cell;
                 cell.vertexCount = 4;
-                const std::uint16_t c[4] = {vertex(face, i, j), vertex(face, i + 1, j), vertex(face, i + 1, j + 1),
-                                            vertex(face, i, j + 1)};
+                const std::uint16_t c[4] = {vertex(face, i, j), vertex(face, i + 1, j),
+                                            vertex(face, i + 1, j + 1), vertex(face, i, j + 1)};
                 for (int k = 0; k < 4; ++k) {
                     cell.corners[k] = c[k];
-                    for (int axis = 0; axis < 3; ++axis) cell.centre[axis] += board.vertices[c[k]][axis] / 4;
+                    for (int axis = 0; axis < 3; ++axis)
+                        cell.centre[axis] += board.vertices[c[k]][axis] / 4;
                 }
-                double length = std::sqrt(cell.centre[0] * cell.centre[0] + cell.centre[1] * cell.centre[1] +
-                                          cell.centre[2] * cell.centre[2]);
-                for (int axis = 0; axis < 3; ++axis) cell.normal[axis] = -cell.centre[axis] / length;
+                double length =
+                    std::sqrt(cell.centre[0] * cell.centre[0] + cell.centre[1] * cell.centre[1] +
+                              cell.centre[2] * cell.centre[2]);
+                for (int axis = 0; axis < 3; ++axis)
+                    cell.normal[axis] = -cell.centre[axis] / length;
                 const VertexPosition& p0 = board.vertices[c[0]];
                 const VertexPosition& p2 = board.vertices[c[2]];
-                double diagonal = std::sqrt((p2[0] - p0[0]) * (p2[0] - p0[0]) + (p2[1] - p0[1]) * (p2[1] - p0[1]) +
+                double diagonal = std::sqrt((p2[0] - p0[0]) * (p2[0] - p0[0]) +
+                                            (p2[1] - p0[1]) * (p2[1] - p0[1]) +
                                             (p2[2] - p0[2]) * (p2[2] - p0[2]));
                 cell.symbolScale = 0.3 * diagonal;
                 board.cells.push_back(cell);
@@ -83,12 +101,16 @@ Board SphereBoard(int n) {
     }
     for (std::size_t i = 0; i < board.cells.size(); ++i) {
         Cell& cell = board.cells[i];
-        for (std::size_t j = 0; j < board.cells.size() && cell.neighbourCount < MAX_NEIGHBOURS; ++j) {
-            if (i == j) continue;
+        for (std::size_t j = 0; j < board.cells.size() && cell.neighbourCount < MAX_NEIGHBOURS;
+             ++j) {
+            if (i == j)
+                continue;
             const Cell& other = board.cells[j];
             bool shares = false;
-            for (int k = 0; k < other.vertexCount; ++k) shares = shares || cell.HasCorner(other.corners[k]);
-            if (shares) cell.neighbours[cell.neighbourCount++] = static_cast<std::uint16_t>(j);
+            for (int k = 0; k < other.vertexCount; ++k)
+                shares = shares || cell.HasCorner(other.corners[k]);
+            if (shares)
+                cell.neighbours[cell.neighbourCount++] = static_cast<std::uint16_t>(j);
         }
     }
     board.cellCount = static_cast<std::uint32_t>(board.cells.size());
@@ -103,7 +125,8 @@ std::int32_t MiddleCell(const Game& game, const Board& board, bool (*wanted)(con
     for (std::uint32_t i = 0; i < board.cellCount; ++i) {
         const Cell& cell = board.cells[i];
         double nz = m[2] * cell.normal[0] + m[6] * cell.normal[1] + m[10] * cell.normal[2];
-        if (nz >= -0.3 || !wanted(cell)) continue;
+        if (nz >= -0.3 || !wanted(cell))
+            continue;
         double x = m[0] * cell.centre[0] + m[4] * cell.centre[1] + m[8] * cell.centre[2];
         double y = m[1] * cell.centre[0] + m[5] * cell.centre[1] + m[9] * cell.centre[2];
         double distance = x * x + y * y;
@@ -118,16 +141,22 @@ std::int32_t MiddleCell(const Game& game, const Board& board, bool (*wanted)(con
 // A game well under way: a region opened from the middle, most of its
 // bordering mines flagged, one question mark and one pressed cell.
 void PlayAFewMoves(Game& game, Board& board) {
-    std::int32_t start = MiddleCell(game, board, [](const Cell& c) { return !c.IsMine() && c.Count() == 0; });
-    if (start < 0) start = MiddleCell(game, board, [](const Cell& c) { return !c.IsMine(); });
-    if (start >= 0) game.OpenCell(start);
+    std::int32_t start =
+        MiddleCell(game, board, [](const Cell& c) { return !c.IsMine() && c.Count() == 0; });
+    if (start < 0)
+        start = MiddleCell(game, board, [](const Cell& c) { return !c.IsMine(); });
+    if (start >= 0)
+        game.OpenCell(start);
     int flagged = 0, left = 0;
     for (std::uint32_t i = 0; i < board.cellCount; ++i) {
         Cell& cell = board.cells[i];
-        if (!cell.IsMine() || cell.IsFlagged()) continue;
+        if (!cell.IsMine() || cell.IsFlagged())
+            continue;
         bool borders = false;
-        for (int k = 0; k < cell.neighbourCount; ++k) borders = borders || board.cells[cell.neighbours[k]].IsOpened();
-        if (!borders) continue;
+        for (int k = 0; k < cell.neighbourCount; ++k)
+            borders = borders || board.cells[cell.neighbours[k]].IsOpened();
+        if (!borders)
+            continue;
         if (flagged <= 3 * left + 2) {
             game.MarkCell(static_cast<std::int32_t>(i));
             ++flagged;
@@ -135,14 +164,17 @@ void PlayAFewMoves(Game& game, Board& board) {
             ++left;
         }
     }
-    std::int32_t closed = MiddleCell(game, board, [](const Cell& c) { return !c.IsOpened() && !c.IsFlagged(); });
-    if (closed >= 0) board.cells[static_cast<std::uint32_t>(closed)].flags |= CELL_QUESTION;
+    std::int32_t closed =
+        MiddleCell(game, board, [](const Cell& c) { return !c.IsOpened() && !c.IsFlagged(); });
+    if (closed >= 0)
+        board.cells[static_cast<std::uint32_t>(closed)].flags |= CELL_QUESTION;
     for (std::uint32_t i = 0; i < board.cellCount; ++i) {
         Cell& cell = board.cells[i];
         if (!cell.IsOpened() && !cell.IsFlagged() && (cell.flags & CELL_QUESTION) == 0 &&
             static_cast<std::int32_t>(i) != closed) {
             bool borders = false;
-            for (int k = 0; k < cell.neighbourCount; ++k) borders = borders || board.cells[cell.neighbours[k]].IsOpened();
+            for (int k = 0; k < cell.neighbourCount; ++k)
+                borders = borders || board.cells[cell.neighbours[k]].IsOpened();
             if (borders && !cell.IsMine()) {
                 cell.flags |= CELL_PRESSED;
                 break;
@@ -153,7 +185,8 @@ void PlayAFewMoves(Game& game, Board& board) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: quarvel-screenshot [--data FOLDER] [--board NAME] [--division N] [--size WxH] OUTPUT.png\n");
+                 "usage: quarvel-screenshot [--data FOLDER] [--board NAME] [--division N] [--size "
+                 "WxH] OUTPUT.png\n");
     return 2;
 }
 
@@ -172,16 +205,19 @@ int main(int argc, char** argv) {
         } else if (arg == "--division" && i + 1 < argc) {
             division = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--size" && i + 1 < argc) {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 16 || height < 16) return Usage();
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 16 || height < 16)
+                return Usage();
         } else if (!arg.empty() && arg[0] != '-' && output.empty()) {
             output = arg;
         } else {
             return Usage();
         }
     }
-    if (output.empty()) return Usage();
+    if (output.empty())
+        return Usage();
     output = std::filesystem::absolute(output).string();
-    if (data.empty()) data = std::filesystem::canonical("/proc/self/exe").parent_path().string();
+    if (data.empty())
+        data = std::filesystem::canonical("/proc/self/exe").parent_path().string();
     if (!OffscreenView::DisplayAvailable()) {
         std::fprintf(stderr, "quarvel-screenshot needs an X display (run it under xvfb-run)\n");
         return 1;
@@ -209,7 +245,8 @@ int main(int argc, char** argv) {
     game.SetupScene(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     game.mouseX = static_cast<std::int16_t>(width / 2);
     game.mouseY = static_cast<std::int16_t>(height / 2);
-    game.RotateView(static_cast<std::int16_t>(width / 2 + width / 9), static_cast<std::int16_t>(height / 2 - height / 7));
+    game.RotateView(static_cast<std::int16_t>(width / 2 + width / 9),
+                    static_cast<std::int16_t>(height / 2 - height / 7));
 
     Board generated;
     std::string boardUsed = "a generated sphere";
@@ -230,7 +267,8 @@ int main(int argc, char** argv) {
         if (!boardName.empty()) {
             index = -1;
             for (std::uint32_t i = 0; i < library.objectCount; ++i) {
-                if (key(library.objects[i]->name) == key(std::u16string(boardName.begin(), boardName.end()))) {
+                if (key(library.objects[i]->name) ==
+                    key(std::u16string(boardName.begin(), boardName.end()))) {
                     index = static_cast<std::int32_t>(i);
                 }
             }
@@ -245,7 +283,8 @@ int main(int argc, char** argv) {
         }
         if (library.Build(index, division) && library.board.IsReady()) {
             game.board = &library.board;
-            boardUsed = "board object " + std::string(library.board.name->begin(), library.board.name->end());
+            boardUsed = "board object " +
+                        std::string(library.board.name->begin(), library.board.name->end());
         }
     }
     if (game.board == nullptr || !game.board->IsReady()) {
@@ -254,7 +293,8 @@ int main(int argc, char** argv) {
     }
 
     if (!shippedArt) {
-        scratch = std::filesystem::temp_directory_path() / ("quarvel-screenshot-" + std::to_string(::getpid()));
+        scratch = std::filesystem::temp_directory_path() /
+                  ("quarvel-screenshot-" + std::to_string(::getpid()));
         if (!WriteFallbackArt(scratch.string())) {
             std::fprintf(stderr, "cannot write fallback art\n");
             return 1;
@@ -269,7 +309,8 @@ int main(int argc, char** argv) {
     game.DrawFrame();
     view.Read();
     QImage image = view.Image();
-    if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+    if (!scratch.empty())
+        std::filesystem::remove_all(scratch, ignored);
     theAtlas = nullptr;
     theGame = nullptr;
     if (image.isNull() || !image.save(QString::fromStdString(output), "PNG")) {
