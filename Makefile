@@ -11,7 +11,7 @@ PACKAGES = cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev libgl1-mesa-
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps build run test bench clean format
+.PHONY: deps build run test sanitize bench clean format
 
 deps:
 	@missing=""; \
@@ -42,6 +42,19 @@ test: deps
 	HOME=$$scratch XDG_CONFIG_HOME=$$scratch/config XDG_CACHE_HOME=$$scratch/cache \
 	XDG_RUNTIME_DIR=$$scratch/runtime \
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); \
+	status=$$?; rm -rf $$scratch; exit $$status
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of its own.
+sanitize: deps
+	$(MAKE) build BUILD=$(BUILD)-sanitize CMAKE_FLAGS="-DQUARVEL_SANITIZE=ON -DQUARVEL_BENCH=OFF"
+	@scratch=$$(mktemp -d); mkdir -p $$scratch/config $$scratch/cache $$scratch/runtime; \
+	chmod 700 $$scratch/runtime; \
+	HOME=$$scratch XDG_CONFIG_HOME=$$scratch/config XDG_CACHE_HOME=$$scratch/cache \
+	XDG_RUNTIME_DIR=$$scratch/runtime \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS); \
 	status=$$?; rm -rf $$scratch; exit $$status
 
 bench: deps

@@ -16,6 +16,9 @@ for folder in objects texture locale sound resources; do
   [ -e "$build/$folder" ] && ln -s "$build/$folder" "$work/program/$folder"
 done
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config"
+# Under the sanitizers the GL driver, unloaded at exit, leaves allocations
+# that no stack can name; leaks are the unit tests' business, not these.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

@@ -20,6 +20,9 @@ for folder in objects texture locale sound resources; do
 done
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" SDL_AUDIODRIVER=dummy
 settings="$XDG_CONFIG_HOME/Tarnwick/Quarvel.conf"
+# Under the sanitizers the GL driver, unloaded at exit, leaves allocations
+# that no stack can name; leaks are the unit tests' business, not these.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

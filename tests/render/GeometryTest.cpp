@@ -6,6 +6,7 @@
 #include "core/Game.h"
 #include "render/BackgroundSphere.h"
 #include "render/ViewSize.h"
+#include "tests/render/ViewFixture.h"
 
 namespace {
 
@@ -64,20 +65,8 @@ TEST(BackgroundSphere, BuildsTheSubdividedCubeOnTheSphere) {
 }
 
 // Rotation and picking read the view size and the game's view fields.
-class ViewTest : public ::testing::Test {
+class ViewTest : public ViewFixture {
   protected:
-    void SetUp() override {
-        savedWidth = viewWidth;
-        savedHeight = viewHeight;
-        viewWidth = 500;
-        viewHeight = 432;
-        game = std::make_unique<Game>();
-    }
-    void TearDown() override {
-        viewWidth = savedWidth;
-        viewHeight = savedHeight;
-    }
-
     // R x v for the rotation block.
     std::array<double, 3> Turn(double x, double y, double z) const {
         const double* m = game->viewRotation;
@@ -93,9 +82,6 @@ class ViewTest : public ::testing::Test {
         game->mouseY = static_cast<std::int16_t>(fromY);
         game->RotateView(static_cast<std::int16_t>(toX), static_cast<std::int16_t>(toY));
     }
-
-    std::unique_ptr<Game> game;
-    std::int32_t savedWidth = 0, savedHeight = 0;
 };
 
 TEST_F(ViewTest, DragStepsTurnTheBoardAboutScreenAxes) {

@@ -8,6 +8,7 @@
 #include "render/ViewSize.h"
 #include "support/TestBoards.h"
 #include "tests/render/LiteralPick.h"
+#include "tests/render/ViewFixture.h"
 
 namespace {
 
@@ -19,19 +20,8 @@ void SetNormal(Cell& cell, const double (&n)[3]) {
         cell.normal[i] = n[i];
 }
 
-class PickTest : public ::testing::Test {
+class PickTest : public ViewFixture {
   protected:
-    void SetUp() override {
-        savedWidth = viewWidth;
-        savedHeight = viewHeight;
-        viewWidth = 500;
-        viewHeight = 432;
-        game = std::make_unique<Game>();
-    }
-    void TearDown() override {
-        viewWidth = savedWidth;
-        viewHeight = savedHeight;
-    }
     std::int32_t PickAt(int x, int y) {
         game->mouseX = static_cast<std::int16_t>(x);
         game->mouseY = static_cast<std::int16_t>(y);
@@ -63,9 +53,7 @@ class PickTest : public ::testing::Test {
         game->board = &board;
     }
 
-    std::unique_ptr<Game> game;
     Board board;
-    std::int32_t savedWidth = 0, savedHeight = 0;
 };
 
 TEST_F(PickTest, RayPassesHalfAPixelLeftOfAndAboveTheCentre) {
