@@ -83,7 +83,7 @@ xdotool key Down Down Down Return
 sleep 0.8
 shot expert
 [ "$(region expert 3 "$top" 57 32)" != "$counter_before" ] || fail "Expert did not change the counter"
-board_before=$("$settingsRead" "$settings" text Board)
+board_before=$("$settingsRead" "$settings" read text Board)
 # The second board of the Board menu, then Subdivision 2 from the Game menu.
 xdotool key alt+b
 sleep 0.4
@@ -103,12 +103,12 @@ grep -q ' - Stopped' "$log" || fail "the log has no Stopped line"
 [ "$(tail -c 4 "$log" | od -An -c | tr -d ' ')" = '\r\n\r\n' ] || fail "the log does not end with Stopped and an empty line"
 [ -f "$settings" ] || fail "no settings file at $settings"
 if grep -qE 'Board|Level|Division|Language|English' "$settings"; then fail "the settings file holds readable names"; fi
-[ "$("$settingsRead" "$settings" number Level)" = 2 ] || fail "Level was not stored as 2"
-[ "$("$settingsRead" "$settings" number Division)" = 1 ] || fail "Division was not stored as 1"
-board=$("$settingsRead" "$settings" text Board) || fail "no Board stored"
+[ "$("$settingsRead" "$settings" read number Level)" = 2 ] || fail "Level was not stored as 2"
+[ "$("$settingsRead" "$settings" read number Division)" = 1 ] || fail "Division was not stored as 1"
+board=$("$settingsRead" "$settings" read text Board) || fail "no Board stored"
 [ -n "$board" ] && [ "$board" != "$board_before" ] || fail "the Board menu did not change the stored board ($board_before, $board)"
 if grep -qF "$board" "$settings"; then fail "the board name $board stands readable in the settings file"; fi
-[ "$("$settingsRead" "$settings" text Language)" = English ] || fail "Language was not stored as English"
+[ "$("$settingsRead" "$settings" read text Language)" = English ] || fail "Language was not stored as English"
 
 # A restart comes back with Expert on the same board and subdivision.
 start || exit 1
