@@ -11,7 +11,7 @@ PACKAGES = cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev libgl1-mesa-
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps build run test sanitize bench clean format
+.PHONY: deps build run test sanitize bench install clean format
 
 deps:
 	@missing=""; \
@@ -64,6 +64,13 @@ bench: deps
 	  echo "== $$program"; \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" $$program --benchmark_counters_tabular=true || exit 1; \
 	done
+
+# The program with its data folders in $(PREFIX)/lib/quarvel, a link in
+# $(PREFIX)/bin, the desktop entry and the icons. DESTDIR is honoured.
+PREFIX ?= /usr/local
+install:
+	$(MAKE) build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)
