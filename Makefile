@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 PACKAGES = cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev \
   libglu1-mesa-dev libsdl2-mixer-dev libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth fonts-dejavu-core fp-utils libchm-dev sox lame libsox-fmt-mp3 \
-  xdotool imagemagick x11-apps clang
+  qt6-qpa-plugins xdotool imagemagick x11-apps clang
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
@@ -22,7 +22,7 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing </dev/null; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing </dev/null; \
 	fi
 
 build:
