@@ -150,8 +150,11 @@ bool MainWindow::HandleKey(int key) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A modal dialog, an open menu or the menu bar under keyboard control (after
+    // Alt) keeps its keys, as the system's own menu loop would.
     if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() == nullptr &&
-        QApplication::activePopupWidget() == nullptr) {
+        QApplication::activePopupWidget() == nullptr &&
+        qobject_cast<QMenuBar*>(QApplication::focusWidget()) == nullptr) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this) {
             return HandleKey(static_cast<QKeyEvent*>(event)->key());
