@@ -77,8 +77,6 @@ void GameView::mousePressEvent(QMouseEvent* event) {
         LeftButtonDown(*theGame, x, y, keys);
     } else if (event->button() == Qt::RightButton) {
         RightButtonDown(*theGame, x, y, keys);
-    } else {
-        theGame->mouseButtons = keys;
     }
 }
 
@@ -95,8 +93,6 @@ void GameView::mouseReleaseEvent(QMouseEvent* event) {
         LeftButtonUp(*theGame, x, y, keys);
     } else if (event->button() == Qt::RightButton) {
         RightButtonUp(*theGame, x, y, keys);
-    } else {
-        theGame->mouseButtons = keys;
     }
 }
 

@@ -194,6 +194,13 @@ MainWindow* CreateMainWindow() {
     if (screen != nullptr) {
         QRect area = screen->geometry();
         QSize size = window->frameGeometry().size();
+        // The menu bar is built later, in the chosen language; the window is
+        // centred with room for its one line already.
+        if (window->menuWidget() == nullptr) {
+            QMenuBar line;
+            line.addMenu("&Game");
+            size.rheight() += line.sizeHint().height();
+        }
         // Signed: a window larger than the screen stays centred at a negative position.
         window->move(area.x() + (area.width() - size.width()) / 2,
                      area.y() + (area.height() - size.height()) / 2);

@@ -39,15 +39,11 @@ bool IsLanguageFileName(const char* name) {
 // The Language setting holds NAME_CAPACITY - 1 units, so a longer LANG_NAME
 // is stored cut; comparing on the units that fit lets it match again.
 bool SameStoredName(const char16_t* languageName, const char16_t* stored) {
-    for (std::uint32_t i = 0; i + 1 < NAME_CAPACITY; ++i) {
-        if (languageName[i] != stored[i]) {
-            return false;
-        }
-        if (languageName[i] == 0) {
-            return true;
-        }
-    }
-    return true;
+    // Cut exactly as BuildMenu cuts it for storing, which also keeps a
+    // character of two units whole.
+    char16_t cut[NAME_CAPACITY];
+    CopyText(cut, languageName);
+    return SameText(cut, stored);
 }
 
 }  // namespace

@@ -26,7 +26,10 @@ void LoadProjection(const Game& game, std::uint32_t width, std::uint32_t height)
 
 void SetViewProjection(const Game& game, std::uint32_t width, std::uint32_t height) {
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-    LoadProjection(game, width, height);
+    // A minimised window has no height: its projection is kept for the restore.
+    if (height != 0) {
+        LoadProjection(game, width, height);
+    }
 }
 
 int Game::SetupScene(std::uint32_t width, std::uint32_t height) {

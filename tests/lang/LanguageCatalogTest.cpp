@@ -229,27 +229,38 @@ TEST_F(LanguageCatalogChoice, SelectByNameTakesTheLastMatchOrEnglish) {
 }
 
 TEST_F(LanguageCatalogChoice, ALongNameIsStoredCutAndStillSelectedAtTheNextStart) {
-    const std::u16string longName = u"Ein sehr langer Sprachname, der nicht passt";
-    ASSERT_GT(longName.size(), NAME_CAPACITY - 1);
-    Write("locale/long.lang", LanguageFile(longName));
-    Write("locale/other.lang", LanguageFile(u"Other"));
-    {
-        LanguageCatalog catalog;
-        ASSERT_EQ(catalog.count, 3u);
-        std::uint32_t slot = NameOf(catalog, 1) == longName ? 1 : 2;
-        catalog.BuildMenu(COMMAND_LANGUAGE_FIRST + slot);
-        EXPECT_EQ(std::u16string(game->languageName), longName.substr(0, NAME_CAPACITY - 1));
-        EXPECT_EQ(StoredLanguage(), longName.substr(0, NAME_CAPACITY - 1));
-    }
+    // The second name has a character of two units across the cut: it is
+    // stored without it, and must still select its language.
+    const std::u16string names[] = {
+        u"Ein sehr langer Sprachname, der nicht passt",
+        std::u16string(30, u'a') + u"\U0001F600" + std::u16string(8, u'b')};
+    for (const std::u16string& longName : names) {
+        SCOPED_TRACE(std::string(longName.begin(), longName.begin() + 4));
+        ASSERT_GT(longName.size(), NAME_CAPACITY - 1);
+        std::u16string stored = longName.substr(0, NAME_CAPACITY - 1);
+        if (stored.back() >= 0xD800 && stored.back() <= 0xDBFF) {
+            stored.pop_back();
+        }
+        Write("locale/long.lang", LanguageFile(longName));
+        Write("locale/other.lang", LanguageFile(u"Other"));
+        {
+            LanguageCatalog catalog;
+            ASSERT_EQ(catalog.count, 3u);
+            std::uint32_t slot = NameOf(catalog, 1) == longName ? 1 : 2;
+            catalog.BuildMenu(COMMAND_LANGUAGE_FIRST + slot);
+            EXPECT_EQ(std::u16string(game->languageName), stored);
+            EXPECT_EQ(StoredLanguage(), stored);
+        }
 
-    // The next start: a fresh Game reads the setting, a fresh catalogue the files.
-    game = std::make_unique<Game>();
-    game->host = &host;
-    theGame = game.get();
-    LanguageCatalog catalog;
-    catalog.SelectByName(game->languageName);
-    EXPECT_EQ(std::u16string(catalog.Lookup(u"LANG_NAME")), longName);
-    EXPECT_EQ(std::u16string(game->languageName), longName.substr(0, NAME_CAPACITY - 1));
+        // The next start: a fresh Game reads the setting, a fresh catalogue the files.
+        game = std::make_unique<Game>();
+        game->host = &host;
+        theGame = game.get();
+        LanguageCatalog catalog;
+        catalog.SelectByName(game->languageName);
+        EXPECT_EQ(std::u16string(catalog.Lookup(u"LANG_NAME")), longName);
+        EXPECT_EQ(std::u16string(game->languageName), stored);
+    }
 }
 
 TEST(LanguageCatalogWithoutGame, BuildMenuStillChangesTheLanguage) {
