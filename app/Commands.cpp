@@ -79,18 +79,17 @@ void ExecuteCommand(Game& game, std::uint32_t command) {
         default:
             break;
     }
-    if (command >= COMMAND_BOARDS_FIRST && command < COMMAND_BOARDS_FIRST + COMMAND_RANGE) {
+    if (command >= COMMAND_BOARD_FIRST && command < COMMAND_BOARD_FIRST + MAX_OBJECTS) {
         if (theLibrary != nullptr) {
-            theLibrary->Build(static_cast<std::int32_t>(command - COMMAND_BOARDS_FIRST),
+            theLibrary->Build(static_cast<std::int32_t>(command - COMMAND_BOARD_FIRST),
                               game.division);
         }
         game.NewGame();
         return;
     }
-    if (command >= COMMAND_LANGUAGES_FIRST_ID &&
-        command < COMMAND_LANGUAGES_FIRST_ID + COMMAND_RANGE) {
+    if (command >= COMMAND_LANGUAGE_FIRST && command < COMMAND_LANGUAGE_FIRST + LANGUAGE_SLOTS) {
         // Only items for existing languages are ever on the menu.
-        if (theCatalog != nullptr && command - COMMAND_LANGUAGES_FIRST_ID < theCatalog->count) {
+        if (theCatalog != nullptr && command - COMMAND_LANGUAGE_FIRST < theCatalog->count) {
             theCatalog->BuildMenu(command);
         }
     }

@@ -14,10 +14,9 @@ inline constexpr std::uint32_t COMMAND_EXIT = 40014;
 inline constexpr std::uint32_t COMMAND_HELP_CONTENTS = 40015;
 inline constexpr std::uint32_t COMMAND_ABOUT = 40017;
 inline constexpr std::uint32_t COMMAND_OPTIONS = 114;
-inline constexpr std::uint32_t COMMAND_BOARDS_FIRST = 40019;
-inline constexpr std::uint32_t COMMAND_LANGUAGES_FIRST_ID = 40100;
-inline constexpr std::uint32_t COMMAND_RANGE = 64;
 
+// The board items (COMMAND_BOARD_FIRST + n) and the language items
+// (COMMAND_LANGUAGE_FIRST + n) are numbered by their owners.
 // The main window's command table: menu items, and the best-times command
 // that a victory posts. Every other identifier does nothing.
 void ExecuteCommand(Game& game, std::uint32_t command);

@@ -163,12 +163,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (!HandleKey(event->key())) {
-        QMainWindow::keyPressEvent(event);
-    }
-}
-
 // No confirmation: closing ends the program.
 void MainWindow::closeEvent(QCloseEvent* event) {
     StopClockTimer();

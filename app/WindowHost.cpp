@@ -98,10 +98,9 @@ std::uint32_t WindowHost::MillisecondClock() {
 }
 
 void WindowHost::MoveBoardCheck(std::int32_t previous, std::int32_t current) {
-    SetMenuCheck(window.menuBar(), COMMAND_BOARDS_FIRST + static_cast<std::uint32_t>(previous),
+    SetMenuCheck(window.menuBar(), COMMAND_BOARD_FIRST + static_cast<std::uint32_t>(previous),
                  false);
-    SetMenuCheck(window.menuBar(), COMMAND_BOARDS_FIRST + static_cast<std::uint32_t>(current),
-                 true);
+    SetMenuCheck(window.menuBar(), COMMAND_BOARD_FIRST + static_cast<std::uint32_t>(current), true);
 }
 
 void WindowHost::InstallMenuBar() {

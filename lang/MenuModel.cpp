@@ -1,5 +1,6 @@
 #include "lang/MenuModel.h"
 
+#include "board/ObjectLibrary.h"
 #include "core/Game.h"
 #include "lang/LanguageCatalog.h"
 
@@ -63,7 +64,7 @@ MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
     Menu boardMenu{catalog.Lookup(u"MENU_BOARD"), {}};
     for (std::size_t i = 0; i < boards.size(); ++i) {
         MenuItem item;
-        item.command = 40019 + static_cast<std::uint32_t>(i);
+        item.command = COMMAND_BOARD_FIRST + static_cast<std::uint32_t>(i);
         item.text = boards[i];
         item.checkable = true;
         item.checked = static_cast<std::int32_t>(i) == currentBoard;

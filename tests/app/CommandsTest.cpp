@@ -118,7 +118,7 @@ TEST_F(Commands, MarksToggleTurnsAnyOtherValueOff) {
 }
 
 TEST_F(Commands, SubdivisionRebuildsTheBoardInPlayAndDeals) {
-    ExecuteCommand(*theGame, COMMAND_BOARDS_FIRST + 1);
+    ExecuteCommand(*theGame, COMMAND_BOARD_FIRST + 1);
     std::u16string chosen = theGame->boardName;
     ExecuteCommand(*theGame, COMMAND_SUBDIVISION_FIRST + 3);
     EXPECT_EQ(theGame->division, 3u);
@@ -132,14 +132,14 @@ TEST_F(Commands, SubdivisionRebuildsTheBoardInPlayAndDeals) {
 TEST_F(Commands, BoardItemBuildsMovesTheCheckAndDeals) {
     std::int32_t before = theLibrary->current;
     std::int32_t other = 1 - before;
-    ExecuteCommand(*theGame, COMMAND_BOARDS_FIRST + static_cast<std::uint32_t>(other));
+    ExecuteCommand(*theGame, COMMAND_BOARD_FIRST + static_cast<std::uint32_t>(other));
     EXPECT_EQ(theLibrary->current, other);
     EXPECT_TRUE(host.Has("check " + std::to_string(before) + " " + std::to_string(other)));
     EXPECT_EQ(std::u16string(theGame->boardName), theLibrary->objects[other]->name);
     EXPECT_TRUE(host.Has("atlas"));
     // An item past the last object builds nothing but still deals.
     host.calls.clear();
-    ExecuteCommand(*theGame, COMMAND_BOARDS_FIRST + 40);
+    ExecuteCommand(*theGame, COMMAND_BOARD_FIRST + 40);
     EXPECT_EQ(theLibrary->current, other);
     EXPECT_TRUE(host.Has("atlas"));
 }
@@ -148,7 +148,7 @@ TEST_F(Commands, LanguageItemRebuildsTheMenuKeepingTheChecks) {
     theGame->level = 1;
     theGame->division = 2;
     theGame->marks = 1;
-    ExecuteCommand(*theGame, COMMAND_LANGUAGES_FIRST_ID + 1);
+    ExecuteCommand(*theGame, COMMAND_LANGUAGE_FIRST + 1);
     EXPECT_TRUE(host.Has("menu"));
     EXPECT_EQ(std::u16string(theGame->languageName), u"Deutsch");
     EXPECT_EQ(std::u16string(LookupText(u"GAME_NEW")), u"&Neu");

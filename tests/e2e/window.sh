@@ -2,44 +2,17 @@
 # Starts the real program from another folder under the X server of the test
 # run and plays it with xdotool: the window, a click, F2, the menu, Escape,
 # what it leaves behind, and a restart that restores the choices.
-set -uo pipefail
 program=$(realpath "$1") build=$(realpath "$2") settingsRead=$(realpath "$3")
-if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
-  echo "no display or no xdotool/import: skipped"
-  exit 77
-fi
-
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
-pid=
-# A private program folder: the program writes its log beside itself.
-mkdir -p "$work/program" "$work/elsewhere" "$work/home/config"
-cp "$program" "$work/program/quarvel"
-for folder in objects texture locale sound resources; do
-  [ -e "$build/$folder" ] && ln -s "$build/$folder" "$work/program/$folder"
-done
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" SDL_AUDIODRIVER=dummy
-settings="$XDG_CONFIG_HOME/Tarnwick/Quarvel.conf"
-# Under the sanitizers the GL driver, unloaded at exit, leaves allocations
-# that no stack can name; leaks are the unit tests' business, not these.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/common.sh"
+lay_program "$program" "$build"
+mkdir -p "$work/elsewhere"
 
 start() {
   (cd "$work/elsewhere" && exec "$work/program/quarvel") &
   pid=$!
-  window=
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --onlyvisible --name '^Quarvel$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { fail "no window titled Quarvel appeared"; return 1; }
+  window=$(find_window '^Quarvel$') || { fail "no window titled Quarvel appeared"; return 1; }
   sleep 1.5
-  # Keys go through the X server's test extension to the focused window;
-  # events sent straight to a window are ignored as synthetic.
-  xdotool windowfocus --sync "$window" 2>/dev/null
+  focus "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   # The view is the lower 500 x 432 of the client area, under the menu bar.
   top=$((HEIGHT - 432))
@@ -53,11 +26,7 @@ region() {  # name x y w h (client coordinates) -> a hash of those pixels
 }
 stop() {
   xdotool key Escape
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then fail "Escape did not end the program"; kill "$pid"; fi
-  wait "$pid"; status=$?
-  [ "$status" -eq 0 ] || fail "exit code $status"
-  pid=
+  wait_for_exit "the program, after Escape,"
 }
 
 start || exit 1
@@ -107,7 +76,7 @@ if grep -qE 'Board|Level|Division|Language|English' "$settings"; then fail "the 
 [ "$("$settingsRead" "$settings" read number Division)" = 1 ] || fail "Division was not stored as 1"
 board=$("$settingsRead" "$settings" read text Board) || fail "no Board stored"
 [ -n "$board" ] && [ "$board" != "$board_before" ] || fail "the Board menu did not change the stored board ($board_before, $board)"
-if grep -qF "$board" "$settings"; then fail "the board name $board stands readable in the settings file"; fi
+if [ -n "$board" ] && grep -qF "$board" "$settings"; then fail "the board name $board stands readable in the settings file"; fi
 [ "$("$settingsRead" "$settings" read text Language)" = English ] || fail "Language was not stored as English"
 
 # A restart comes back with Expert on the same board and subdivision.
@@ -119,5 +88,4 @@ shot restarted
   fail "the other board and subdivision look like the first"
 stop
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "the window behaved"
+finish "the window behaved"

@@ -1,0 +1,59 @@
+# Shared by the end-to-end scripts, which source it: a scratch folder with its
+# own home, a private copy of the program folder, and the ways of waiting for
+# the program's windows and its end.
+
+set -uo pipefail
+if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
+  echo "no display or no xdotool/import: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
+mkdir -p "$work/home/config"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" SDL_AUDIODRIVER=dummy
+settings="$XDG_CONFIG_HOME/Tarnwick/Quarvel.conf"
+# Under the sanitizers the GL driver, unloaded at exit, leaves allocations
+# that no stack can name; leaks are the unit tests' business, not these.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+finish() {  # the closing word when nothing failed
+  [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+  echo "$1"
+}
+
+# A private program folder: the program writes its log beside itself, and
+# finds its data folders there.
+lay_program() {  # program build
+  mkdir -p "$work/program"
+  cp "$1" "$work/program/quarvel"
+  for folder in objects texture locale sound resources; do
+    [ -e "$2/$folder" ] && ln -s "$2/$folder" "$work/program/$folder"
+  done
+}
+
+find_window() {  # title pattern: echoes the first visible match within 10 s
+  local found
+  for _ in $(seq 1 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Keys go through the X server's test extension to the focused window; events
+# sent straight to a window are ignored as synthetic.
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null; }
+
+wait_for_exit() {  # what the run was: checks that the program ended with 0
+  local status
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then fail "$1 did not end"; kill "$pid"; fi
+  wait "$pid"; status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "$1 ended with exit code $status"
+}
