@@ -20,7 +20,19 @@ start() {
   [ "$top" -gt 10 ] || fail "no menu bar above the view (client height $HEIGHT)"
 }
 
-shot() { import -window "$window" "$work/$1.png" 2>/dev/null; }
+# A shot once the picture holds still: two in a row alike, so that a menu
+# still closing or a frame still to come on a busy machine does not count.
+# (The clock is still: no game here runs past its first action long enough.)
+shot() {
+  local previous= current
+  for _ in $(seq 1 20); do
+    import -window "$window" "$work/$1.png" 2>/dev/null
+    current=$(convert "$work/$1.png" -depth 8 rgb:- | md5sum)
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 0.3
+  done
+}
 region() {  # name x y w h (client coordinates) -> a hash of those pixels
   convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
