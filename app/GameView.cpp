@@ -3,12 +3,12 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QWheelEvent>
 #include <QScreen>
+#include <QWheelEvent>
 
 #include "app/FramePacing.h"
 #include "app/MouseInput.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "platform/PixelFormat.h"
 #include "render/Scene.h"
 #include "render/ViewSize.h"
@@ -23,7 +23,7 @@ std::uint32_t KeyStateWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modif
     return word;
 }
 
-GameView::GameView(QWidget* parent) : QOpenGLWidget(parent) {
+GameView::GameView(Game& shown, QWidget* parent) : QOpenGLWidget(parent), game(shown) {
     setFormat(RequestedPixelFormat());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -57,10 +57,7 @@ void GameView::initializeGL() {
         Q_EMIT sceneReady(false);
         return;
     }
-    if (theGame != nullptr) {
-        theGame->SetupScene(static_cast<std::uint32_t>(width()),
-                            static_cast<std::uint32_t>(height()));
-    }
+    game.SetupScene(static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()));
     ready = true;
     Q_EMIT sceneReady(true);
 }
@@ -68,8 +65,8 @@ void GameView::initializeGL() {
 void GameView::resizeGL(int width, int height) {
     viewWidth = width;
     viewHeight = height;
-    if (ready && theGame != nullptr) {
-        SetViewProjection(*theGame, static_cast<std::uint32_t>(width),
+    if (ready) {
+        SetViewProjection(game, static_cast<std::uint32_t>(width),
                           static_cast<std::uint32_t>(height));
     }
 }
@@ -79,11 +76,11 @@ void GameView::resizeGL(int width, int height) {
 void GameView::paintGL() {
     frameTimer.stop();
     sinceFrame.start();
-    if (ready && theGame != nullptr) {
-        if (theGame->DrawFrame() != 0) {
+    if (ready) {
+        if (game.DrawFrame() != 0) {
             frames.FramePresented();
         }
-        ResetFace(*theGame);
+        ResetFace(game);
     }
 }
 
@@ -100,52 +97,49 @@ std::int16_t Coordinate(double value) {
 }  // namespace
 
 void GameView::mousePressEvent(QMouseEvent* event) {
-    if (theGame == nullptr) {
-        return;
-    }
     std::int16_t x = Coordinate(event->position().x());
     std::int16_t y = Coordinate(event->position().y());
     std::uint32_t keys = KeyStateWord(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) {
-        LeftButtonDown(*theGame, x, y, keys);
+        LeftButtonDown(game, x, y, keys);
     } else if (event->button() == Qt::RightButton) {
-        RightButtonDown(*theGame, x, y, keys);
+        RightButtonDown(game, x, y, keys);
     }
-    ResetFace(*theGame);
+    ResetFace(game);
     RequestFrame();
 }
 
 // The window does not capture the mouse: what happens outside the view is not
 // seen, so a drag released outside stays a drag until the next press.
 void GameView::mouseReleaseEvent(QMouseEvent* event) {
-    if (theGame == nullptr || !Inside(this, event)) {
+    if (!Inside(this, event)) {
         return;
     }
     std::int16_t x = Coordinate(event->position().x());
     std::int16_t y = Coordinate(event->position().y());
     std::uint32_t keys = KeyStateWord(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) {
-        LeftButtonUp(*theGame, x, y, keys);
+        LeftButtonUp(game, x, y, keys);
     } else if (event->button() == Qt::RightButton) {
-        RightButtonUp(*theGame, x, y, keys);
+        RightButtonUp(game, x, y, keys);
     }
-    ResetFace(*theGame);
+    ResetFace(game);
     RequestFrame();
 }
 
 void GameView::mouseMoveEvent(QMouseEvent* event) {
-    if (theGame == nullptr || !Inside(this, event)) {
+    if (!Inside(this, event)) {
         return;
     }
-    const std::int32_t marked = theGame->hoverCell;
-    MouseMove(*theGame, Coordinate(event->position().x()), Coordinate(event->position().y()),
+    const std::int32_t marked = game.hoverCell;
+    MouseMove(game, Coordinate(event->position().x()), Coordinate(event->position().y()),
               KeyStateWord(event->buttons(), event->modifiers()));
     // A resting pointer asks for a frame only when its mark moves to another
     // cell; with a button held the board may turn or a press may move.
-    if (theGame->hoverCell != marked || event->buttons() != Qt::NoButton) {
+    if (game.hoverCell != marked || event->buttons() != Qt::NoButton) {
         RequestFrame();
     }
-    ResetFace(*theGame);
+    ResetFace(game);
 }
 
 // A double click is a second press as far as the game is concerned.
@@ -159,14 +153,14 @@ void GameView::wheelEvent(QWheelEvent* event) {
     wheelRemainder += event->angleDelta().y();
     const int steps = wheelRemainder / NOTCH;
     wheelRemainder -= steps * NOTCH;
-    if (theGame != nullptr && theGame->ZoomView(steps)) {
+    if (game.ZoomView(steps)) {
         RequestFrame();
     }
     event->accept();
 }
 
 void GameView::leaveEvent(QEvent* event) {
-    if (theGame != nullptr && theGame->ClearHover()) {
+    if (game.ClearHover()) {
         RequestFrame();
     }
     QOpenGLWidget::leaveEvent(event);

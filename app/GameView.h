@@ -14,7 +14,7 @@ class Game;
 class GameView : public QOpenGLWidget {
     Q_OBJECT
   public:
-    explicit GameView(QWidget* parent = nullptr);
+    explicit GameView(Game& shown, QWidget* parent = nullptr);
 
     // True once the context exists and the scene is set up.
     bool Ready() const { return ready; }
@@ -43,6 +43,7 @@ class GameView : public QOpenGLWidget {
   private:
     double FramePeriod() const;
 
+    Game& game;
     // Wheel turns of less than a notch (touch pads) add up until one is whole.
     int wheelRemainder = 0;
     bool ready = false;

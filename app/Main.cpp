@@ -19,12 +19,13 @@
 #include "base/LogMessages.h"
 #include "base/UserFolders.h"
 #include "board/ObjectLibrary.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "lang/LanguageCatalog.h"
 #include "platform/PixelFormat.h"
 #include "platform/Sound.h"
 #include "platform/WindowSystemProbe.h"
 #include "render/TextureAtlas.h"
+#include "settings/Settings.h"
 #include "store/Registry.h"
 
 namespace {
@@ -135,7 +136,13 @@ int main(int argc, char** argv) {
     }
     theAtlas = Create<TextureAtlas>();
     theGame = Create<Game>();
-    theLibrary = Create<ObjectLibrary>();
+    if (theAtlas != nullptr) {
+        ReadSettings(*theAtlas);
+    }
+    theLibrary = Create<ObjectLibrary>(theGame);
+    if (theCatalog != nullptr) {
+        theCatalog->user = theGame;
+    }
     if (theApplication == nullptr) {
         LogLine(LOG_NO_DISPLAY);
         std::fputs("quarvel: no display to open the window on "
@@ -166,7 +173,7 @@ int main(int argc, char** argv) {
     });
     StartSound();
 
-    MainWindow* window = CreateMainWindow();
+    MainWindow* window = CreateMainWindow(*theGame);
     theCatalog->SelectByName(theGame->languageName);
     int exitCode = 0;
     if (!window->QuitRequested()) {

@@ -13,14 +13,14 @@
 #include <QWindow>
 
 #include "app/Application.h"
-#include "app/Commands.h"
 #include "app/GameView.h"
 #include "base/Log.h"
 #include "base/LogMessages.h"
 #include "board/ObjectLibrary.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "lang/LanguageCatalog.h"
-#include "lang/MenuModel.h"
+#include "menu/Commands.h"
+#include "menu/MenuModel.h"
 #include "platform/ImageFile.h"
 #include "platform/MenuBar.h"
 #include "platform/QtTranslations.h"
@@ -54,7 +54,7 @@ std::vector<std::u16string> BoardNames() {
 
 }  // namespace
 
-MainWindow::MainWindow() : host(*this) {
+MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     setWindowTitle("Quarvel");
     setWindowIcon(ProgramIcon());
     // A caption, a system menu and a minimise box: no sizing border, no
@@ -62,36 +62,31 @@ MainWindow::MainWindow() : host(*this) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    view = new GameView(this);
+    view = new GameView(game, this);
     // The window is fixed to fit the view; only a compositor that maximises
     // it makes it larger, and the view then fills it (FollowImposedSizes).
     view->setMinimumSize(viewWidth, viewHeight + STATUS_PANEL_HEIGHT);
     setCentralWidget(view);
-    panel = CreateStatusPanel(view, nullptr);
+    panel = CreateStatusPanel(view, &game);
     if (panel == nullptr) {
         LogLine(LOG_NO_REBAR);
     } else {
         panel->setGeometry(0, 0, view->width(), STATUS_PANEL_HEIGHT);
-        connect(panel, &StatusPanel::newGameRequested, this, [] {
-            if (theGame != nullptr)
-                theGame->NewGame();
-        });
+        connect(panel, &StatusPanel::newGameRequested, this, [this] { game.NewGame(); });
     }
     if (theApplication != nullptr) {
         theApplication->rebarWindow = panel;
     }
     connect(view, &GameView::sceneReady, this, &MainWindow::Created);
-    if (theGame != nullptr) {
-        theGame->host = &host;
-    }
+    game.host = &host;
     qApp->installEventFilter(this);
     FitToClientArea();
 }
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
-    if (theGame != nullptr && theGame->host == &host) {
-        theGame->host = &NullGameHost();
+    if (game.host == &host) {
+        game.host = &NullGameHost();
     }
 }
 
@@ -101,12 +96,10 @@ void MainWindow::Created(bool succeeded) {
         RequestQuit();
         return;
     }
-    if (theLibrary != nullptr && theGame != nullptr) {
-        theLibrary->BuildByName(theGame->boardName, theGame->division);
+    if (theLibrary != nullptr) {
+        theLibrary->BuildByName(game.boardName, game.division);
     }
-    if (theGame != nullptr) {
-        theGame->NewGame();
-    }
+    game.NewGame();
     StartClockTimer();
 }
 
@@ -119,26 +112,24 @@ void MainWindow::StopClockTimer() {
 }
 
 void MainWindow::InstallMenuBar() {
-    if (theCatalog == nullptr || theGame == nullptr) {
+    if (theCatalog == nullptr) {
         return;
     }
     // The bar is rebuilt whenever the language changes; Qt's own dialogs
     // change with it.
     UseQtTranslations(theCatalog->Lookup(u"LANG_LOCALE"));
     MenuBarModel model = BuildMenuModel(*theCatalog, BoardNames(),
-                                        theLibrary != nullptr ? theLibrary->current : 0, *theGame);
+                                        theLibrary != nullptr ? theLibrary->current : 0, game);
     // A command runs after the menu has closed, as a posted message would:
     // a language change replaces the very bar whose item was chosen.
     QMenuBar* bar = MakeMenuBar(model, [this](std::uint32_t command) {
         QMetaObject::invokeMethod(
             this,
             [this, command] {
-                if (theGame != nullptr) {
-                    ExecuteCommand(*theGame, command);
-                    // Another board or division puts other cells under a
-                    // resting pointer.
-                    theGame->RefreshHover();
-                }
+                ExecuteCommand(game, command);
+                // Another board or division puts other cells under a
+                // resting pointer.
+                game.RefreshHover();
                 view->RequestFrame();
             },
             Qt::QueuedConnection);
@@ -171,15 +162,12 @@ bool MainWindow::HandleKey(int key) {
         return true;
     }
     if (key == Qt::Key_F2) {
-        if (theGame != nullptr)
-            theGame->NewGame();
+        game.NewGame();
         return true;
     }
     if (key == Qt::Key_Home) {
-        if (theGame != nullptr) {
-            ExecuteCommand(*theGame, COMMAND_RESET_VIEW);
-            view->RequestFrame();
-        }
+        ExecuteCommand(game, COMMAND_RESET_VIEW);
+        view->RequestFrame();
         return true;
     }
     // The arrow keys turn the board by a fixed step about the screen's axes,
@@ -202,7 +190,7 @@ bool MainWindow::HandleKey(int key) {
         default:
             return false;
     }
-    if (theGame != nullptr && theGame->TurnView(right, up)) {
+    if (game.TurnView(right, up)) {
         view->RequestFrame();
     }
     return true;
@@ -237,15 +225,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::timerEvent(QTimerEvent* event) {
     if (event->timerId() == clockTimer.timerId()) {
-        if (theGame != nullptr)
-            theGame->Tick();
+        game.Tick();
         return;
     }
     QMainWindow::timerEvent(event);
 }
 
-MainWindow* CreateMainWindow() {
-    auto* window = new MainWindow;
+MainWindow* CreateMainWindow(Game& game) {
+    auto* window = new MainWindow(game);
     if (theApplication != nullptr) {
         theApplication->mainWindow = window;
     }

@@ -5,11 +5,10 @@
 
 #include "app/WindowHost.h"
 
+class Game;
 class GameView;
 class StatusPanel;
 
-// The timer id the clock runs under, as the rules know it.
-inline constexpr int CLOCK_TIMER_ID = 2;
 inline constexpr int CLOCK_PERIOD_MS = 1000;
 
 // The main window: the menu bar, the OpenGL view filling the client area and
@@ -17,12 +16,11 @@ inline constexpr int CLOCK_PERIOD_MS = 1000;
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    MainWindow();
+    explicit MainWindow(Game& played);
     ~MainWindow() override;
 
     GameView* View() const { return view; }
     StatusPanel* Panel() const { return panel; }
-    WindowHost& Host() { return host; }
 
     void StartClockTimer();
     void StopClockTimer();
@@ -48,6 +46,7 @@ class MainWindow : public QMainWindow {
     bool HandleKey(int key);
     void FitToClientArea();
 
+    Game& game;
     GameView* view = nullptr;
     StatusPanel* panel = nullptr;
     WindowHost host;
@@ -58,4 +57,4 @@ class MainWindow : public QMainWindow {
 // Creates the main window centred on the screen, shows it and runs its
 // creation handler (context, scene, first board, first deal). Null when the
 // window could not be made.
-MainWindow* CreateMainWindow();
+MainWindow* CreateMainWindow(Game& game);

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/Game.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ void Store(Game& game, std::int16_t x, std::int16_t y) {
 }
 
 std::int32_t Pick(Game& game) {
-    return game.host->PickCell(game);
+    return game.host->PickCell();
 }
 
 constexpr std::uint32_t ANY_BUTTON = MOUSE_LEFT | MOUSE_RIGHT | MOUSE_MIDDLE;

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <string>
 
-#include "app/Commands.h"
 #include "app/GameView.h"
 #include "app/MainWindow.h"
 #include "board/ObjectLibrary.h"
-#include "core/Game.h"
+#include "game/Game.h"
+#include "menu/Commands.h"
 #include "platform/HelpViewer.h"
 #include "platform/MenuBar.h"
 #include "platform/Sound.h"
@@ -78,24 +78,19 @@ void WindowHost::RebuildAtlas() {
     view->RequestFrame();
 }
 
-std::int32_t WindowHost::PickCell(Game& game) {
+std::int32_t WindowHost::PickCell() {
     return game.PickCell();
 }
 
 // What a closed dialog uncovered is drawn anew.
 void WindowHost::ShowWinnerDialog() {
-    ::ShowWinnerDialog(&window);
+    ::ShowWinnerDialog(&window, game);
     RequestFrame();
 }
 
 void WindowHost::PostCommand(std::uint32_t command) {
     QMetaObject::invokeMethod(
-        &window,
-        [command] {
-            if (theGame != nullptr)
-                ExecuteCommand(*theGame, command);
-        },
-        Qt::QueuedConnection);
+        &window, [this, command] { ExecuteCommand(game, command); }, Qt::QueuedConnection);
 }
 
 std::uint32_t WindowHost::MillisecondClock() {
@@ -121,13 +116,13 @@ void WindowHost::CheckMenuItem(std::uint32_t command, bool checked) {
 void WindowHost::ShowDialog(std::uint32_t dialog) {
     switch (dialog) {
         case DIALOG_BEST_TIMES:
-            ShowBestTimesDialog(&window);
+            ShowBestTimesDialog(&window, game);
             break;
         case DIALOG_ABOUT:
             ShowAboutDialog(&window);
             break;
         case DIALOG_OPTIONS:
-            ShowOptionsDialog(&window);
+            ShowOptionsDialog(&window, *this);
             break;
         default:
             return;

@@ -2,12 +2,13 @@
 
 #include "core/GameHost.h"
 
+class Game;
 class MainWindow;
 
 // What the rules ask of the window side, carried out on the main window.
 class WindowHost : public GameHost {
   public:
-    explicit WindowHost(MainWindow& owner) : window(owner) {}
+    WindowHost(MainWindow& owner, Game& played) : window(owner), game(played) {}
 
     void RedrawCounter() override;
     void RedrawFace() override;
@@ -19,7 +20,7 @@ class WindowHost : public GameHost {
                       std::int32_t volume, std::int32_t pan, std::int32_t loop) override;
     void SampleStop(std::uint32_t sample) override;
     void RebuildAtlas() override;
-    std::int32_t PickCell(Game& game) override;
+    std::int32_t PickCell() override;
     void ShowWinnerDialog() override;
     void PostCommand(std::uint32_t command) override;
     std::uint32_t MillisecondClock() override;
@@ -33,6 +34,7 @@ class WindowHost : public GameHost {
 
   private:
     MainWindow& window;
+    Game& game;
 };
 
 // The system's millisecond counter, wrapping at 2^32 like the one the rules

@@ -8,10 +8,6 @@ inline std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
            (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
 }
 
-inline std::uint16_t LittleEndian16(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
 inline std::uint64_t LittleEndian64(const std::uint8_t* bytes) {
     return std::uint64_t{LittleEndian32(bytes)} | (std::uint64_t{LittleEndian32(bytes + 4)} << 32);
 }

@@ -5,8 +5,6 @@
 #include "base/TextBuffer.h"
 #include "board/BoardBuilder.h"
 #include "board/ObjectLibrary.h"
-#include "core/Game.h"
-#include "store/Registry.h"
 
 std::uint32_t ObjectLibrary::Build(std::int32_t index, std::uint32_t division) {
     if (objectCount == 0) {
@@ -18,7 +16,7 @@ std::uint32_t ObjectLibrary::Build(std::int32_t index, std::uint32_t division) {
         return 0;
     }
     const BoardObject& object = *objects[static_cast<std::size_t>(index)];
-    const Decoder* decoders = theGame != nullptr ? theGame->decoders : BuiltInDecoders();
+    const Decoder* decoders = user != nullptr ? user->BoardDecoders() : BuiltInDecoders();
 
     // Everything is made aside first, so a refused build leaves the board in
     // play untouched.
@@ -33,22 +31,12 @@ std::uint32_t ObjectLibrary::Build(std::int32_t index, std::uint32_t division) {
     board.cells.swap(built.cells);
     board.cellCount = static_cast<std::uint32_t>(board.cells.size());
 
-    // The choice is the Game's setting; tools and tests without a Game only
-    // get the board.
-    std::int32_t previous = current;
-    if (theGame != nullptr) {
-        CopyText(theGame->boardName, object.name.c_str());
-        theGame->division = division;
-        if (theRegistry != nullptr) {
-            theRegistry->WriteString(u"Board", theGame->boardName);
-            theRegistry->WriteDword(u"Division", division);
-        }
-        theGame->host->MoveBoardCheck(previous, index);
+    // The choice is the user's; tools and tests without one only get the
+    // board.
+    if (user != nullptr) {
+        user->BoardChosen(object.name, division, current, index);
     }
     current = index;
-    if (theGame != nullptr) {
-        theGame->LoadBestTimes();
-    }
     return 1;
 }
 
@@ -70,8 +58,8 @@ std::uint32_t ObjectLibrary::BuildByName(const char16_t* name, std::uint32_t div
 }
 
 std::uint32_t ObjectLibrary::Rebuild(std::uint32_t division) {
-    if (theGame != nullptr) {
-        BuildByName(theGame->boardName, division);
+    if (user != nullptr) {
+        BuildByName(user->ChosenBoardName(), division);
     } else if (objectCount != 0) {
         BuildByName(objects[static_cast<std::size_t>(current)]->name.c_str(), division);
     } else {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "board/BoardObject.h"
+#include "board/BoardUser.h"
 #include "core/Board.h"
 
 inline constexpr std::uint32_t MAX_OBJECTS = 64;
@@ -16,8 +17,8 @@ inline constexpr std::uint32_t COMMAND_BOARD_FIRST = 40019;
 class ObjectLibrary {
   public:
     // Reads objects/*.qvm below the current directory, sorted by file name
-    // (letter case aside); hands the board to the Game when there is one.
-    ObjectLibrary();
+    // (letter case aside); hands the board to its user when there is one.
+    explicit ObjectLibrary(BoardUser* boardUser = nullptr);
     ~ObjectLibrary();
     ObjectLibrary(const ObjectLibrary&) = delete;
     ObjectLibrary& operator=(const ObjectLibrary&) = delete;
@@ -36,6 +37,8 @@ class ObjectLibrary {
     // Held by pointer so that Board::name stays valid for the whole run.
     std::array<std::unique_ptr<BoardObject>, MAX_OBJECTS> objects;
     Board board;
+    // Told of every build; null in tools and tests that only want the board.
+    BoardUser* user = nullptr;
 };
 
 extern ObjectLibrary* theLibrary;

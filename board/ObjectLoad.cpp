@@ -8,7 +8,6 @@
 #include "base/FileName.h"
 #include "base/UserFolders.h"
 #include "board/ObjectLibrary.h"
-#include "core/Game.h"
 
 ObjectLibrary* theLibrary = nullptr;
 
@@ -41,16 +40,16 @@ std::string CurrentDirectory() {
 
 }  // namespace
 
-ObjectLibrary::ObjectLibrary() {
+ObjectLibrary::ObjectLibrary(BoardUser* boardUser) : user(boardUser) {
     Load();
-    if (theGame != nullptr) {
-        theGame->board = &board;
+    if (user != nullptr) {
+        user->BoardReady(&board);
     }
 }
 
 ObjectLibrary::~ObjectLibrary() {
-    if (theGame != nullptr && theGame->board == &board) {
-        theGame->board = nullptr;
+    if (user != nullptr) {
+        user->BoardGone(&board);
     }
     Release();
 }

@@ -29,5 +29,5 @@ struct Cell {
     bool IsOpened() const { return (flags & CELL_OPENED) != 0; }
     bool IsFlagged() const { return (flags & CELL_FLAG) != 0; }
     bool IsMine() const { return (flags & CELL_MINE) != 0; }
-    std::uint32_t Count() const { return flags & 7u; }
+    std::uint32_t Count() const { return CountOf(flags); }
 };

@@ -4,6 +4,10 @@
 
 // State bits and the adjacent-mine count of Cell::flags.
 inline constexpr std::uint16_t CELL_COUNT_MASK = 0x000F;
+// Placement never puts an eighth mine beside a cell, so the count lies in
+// the low three bits of CELL_COUNT_MASK, and the rules and the renderer read
+// it from there (CountOf).
+inline constexpr std::uint32_t MAX_COUNT = 7;
 inline constexpr std::uint16_t CELL_FRESH = 0x0200;
 inline constexpr std::uint16_t CELL_PRESSED = 0x0400;
 inline constexpr std::uint16_t CELL_QUESTION = 0x0800;
@@ -43,9 +47,10 @@ inline constexpr std::uint32_t MAX_CORNERS = 6;
 // Length of the name buffers of the Game, terminator included.
 inline constexpr std::uint32_t NAME_CAPACITY = 32;
 inline constexpr std::uint32_t BEST_TIMES_COUNT = 10;
-// The time of a best-times entry nobody has won: the clock stops there, so no
-// win can reach it.
-inline constexpr std::uint32_t BEST_TIME_UNWON = 999;
+// The clock stops at its limit, which is also the time of a best-times entry
+// nobody has won: no win can reach it.
+inline constexpr std::uint32_t CLOCK_LIMIT = 999;
+inline constexpr std::uint32_t BEST_TIME_UNWON = CLOCK_LIMIT;
 
 // The board a first run starts on, before any is stored. The boards are listed
 // by file name, and the first of them is a small solid with no mine at all at
@@ -53,3 +58,8 @@ inline constexpr std::uint32_t BEST_TIME_UNWON = 999;
 // A library without this board starts on its first object, as any unknown name
 // does.
 inline constexpr char16_t FIRST_RUN_BOARD[] = u"Hexagon Sphere";
+
+// The adjacent-mine count held in a cell's flags.
+inline constexpr std::uint32_t CountOf(std::uint16_t flags) {
+    return flags & MAX_COUNT;
+}

@@ -1,12 +1,12 @@
-#include "core/Game.h"
+#include "core/Rules.h"
 
-void Game::CheckEnd() {
-    if (board == nullptr || !board->HasCells() || state == 0) {
+void Rules::CheckEnd(PlayState& play) {
+    if (play.board == nullptr || !play.board->HasCells() || play.state == 0) {
         return;
     }
     std::uint32_t mines = 0;
     std::uint32_t flaggedMines = 0;
-    for (const Cell& cell : board->cells) {
+    for (const Cell& cell : play.board->cells) {
         if (!cell.IsOpened() && !cell.IsFlagged()) {
             return;
         }
@@ -18,21 +18,21 @@ void Game::CheckEnd() {
     if (mines != flaggedMines) {
         return;
     }
-    state = 0;
-    face = FACE_WON;
-    host->SampleStop(gameSample);
-    PlaySample(victorySample, false);
-    host->RedrawFace();
-    mouseButtons = 0;
-    if (clock < bestTimes[BEST_TIMES_COUNT - 1]) {
-        host->ShowWinnerDialog();
-        host->PostCommand(COMMAND_HIGH_SCORES);
+    play.state = 0;
+    play.face = FACE_WON;
+    play.host->SampleStop(gameSample);
+    PlaySample(play, victorySample, false);
+    play.host->RedrawFace();
+    play.mouseButtons = 0;
+    if (play.clock < play.bestTimes[BEST_TIMES_COUNT - 1]) {
+        play.host->ShowWinnerDialog();
+        play.host->PostCommand(COMMAND_HIGH_SCORES);
     }
 }
 
-void Game::Tick() {
-    if ((state & GAME_RUNNING) != 0 && (state & GAME_WAITING) == 0) {
-        clock = clock < 999 ? clock + 1 : 999;
-        host->RedrawClock();
+void Rules::Tick(PlayState& play) {
+    if ((play.state & GAME_RUNNING) != 0 && (play.state & GAME_WAITING) == 0) {
+        play.clock = play.clock < CLOCK_LIMIT ? play.clock + 1 : CLOCK_LIMIT;
+        play.host->RedrawClock();
     }
 }

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-class Game;
-
 // Everything the rules and the board builder ask of the window side. The main
 // window implements it; tests use a recorder. Every call returns at once.
 class GameHost {
@@ -15,8 +13,8 @@ class GameHost {
     virtual void RedrawFace() {}
     virtual void RedrawClock() {}
 
-    // The one clock timer of the main window (id 2, 1000 ms). Starting it
-    // again restarts its period.
+    // The one clock timer of the main window (one tick a second). Starting
+    // it again restarts its period.
     virtual void StartClockTimer() {}
     virtual void StopClockTimer() {}
 
@@ -38,7 +36,7 @@ class GameHost {
     virtual void RequestFrame() {}
 
     // The cell under Game::mouseX/mouseY, also stored in Game::selectedCell.
-    virtual std::int32_t PickCell(Game& /*game*/) { return -1; }
+    virtual std::int32_t PickCell() { return -1; }
 
     // Modal winner dialog, then the best-times command posted to the window.
     virtual void ShowWinnerDialog() {}

@@ -1,27 +1,27 @@
-#include "core/Game.h"
+#include "core/Rules.h"
 
-void Game::PlaySample(std::uint32_t sample, bool loop) {
-    if (sound == 0) {
+void Rules::PlaySample(PlayState& play, std::uint32_t sample, bool loop) {
+    if (play.sound == 0) {
         return;
     }
     if (loop) {
-        host->SamplePlayEx(sample, 0, -1, -1, 0, 1);
+        play.host->SamplePlayEx(sample, 0, -1, -1, 0, 1);
     } else {
-        host->SamplePlay(sample);
+        play.host->SamplePlay(sample);
     }
 }
 
-void Game::SwitchSound(bool on) {
-    sound = on ? 1 : 0;
+void Rules::SwitchSound(PlayState& play, bool on) {
+    play.sound = on ? 1 : 0;
     if (!on) {
-        host->SampleStop(gameSample);
-        host->SampleStop(victorySample);
-        host->SampleStop(destroySample);
+        play.host->SampleStop(gameSample);
+        play.host->SampleStop(victorySample);
+        play.host->SampleStop(destroySample);
         return;
     }
     // The music belongs to a dealt game until it is won or lost; the short
     // sounds of an ending are not worth replaying late.
-    if (state != 0 && board != nullptr && board->IsReady()) {
-        PlaySample(gameSample, true);
+    if (play.state != 0 && play.board != nullptr && play.board->IsReady()) {
+        PlaySample(play, gameSample, true);
     }
 }

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/Game.h"
+#include "core/Rules.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ bool Refused(const Board& board, const Cell& cell) {
         return true;
     }
     for (std::uint32_t k = 0; k < cell.neighbourCount; ++k) {
-        if ((board.cells[cell.neighbours[k]].flags & CELL_COUNT_MASK) >= 7) {
+        if (board.cells[cell.neighbours[k]].Count() >= MAX_COUNT) {
             return true;
         }
     }
@@ -29,46 +29,46 @@ bool Refused(const Board& board, const Cell& cell) {
 
 }  // namespace
 
-std::uint32_t Game::NewGame() {
-    state = GAME_RUNNING | GAME_WAITING;
-    face = FACE_NORMAL;
-    clock = 0;
-    if (board == nullptr) {
+std::uint32_t Rules::NewGame(PlayState& play) {
+    play.state = GAME_RUNNING | GAME_WAITING;
+    play.face = FACE_NORMAL;
+    play.clock = 0;
+    if (play.board == nullptr) {
         return 0;
     }
-    board->animationStart = host->MillisecondClock();
-    board->animation = ANIM_NEW_GAME;
-    host->RequestFrame();
-    if (!board->IsReady()) {
+    play.board->animationStart = play.host->MillisecondClock();
+    play.board->animation = ANIM_NEW_GAME;
+    play.host->RequestFrame();
+    if (!play.board->IsReady()) {
         return 0;
     }
-    host->RebuildAtlas();
-    std::uint32_t count =
-        std::min<std::uint32_t>(board->cellCount, static_cast<std::uint32_t>(board->cells.size()));
+    play.host->RebuildAtlas();
+    std::uint32_t count = std::min<std::uint32_t>(
+        play.board->cellCount, static_cast<std::uint32_t>(play.board->cells.size()));
     for (std::uint32_t i = 0; i < count; ++i) {
-        board->cells[i].flags = CELL_FRESH;
+        play.board->cells[i].flags = CELL_FRESH;
     }
-    minesLeft = 0;
-    auto mines = static_cast<std::uint32_t>(static_cast<double>(count) * Density(level));
+    play.minesLeft = 0;
+    auto mines = static_cast<std::uint32_t>(static_cast<double>(count) * Density(play.level));
     for (std::uint32_t attempt = 0; attempt < mines; ++attempt) {
-        std::uint32_t start = static_cast<std::uint32_t>(random.Next()) % count;
+        std::uint32_t start = static_cast<std::uint32_t>(play.random.Next()) % count;
         for (std::uint32_t probe = 0; probe < count; ++probe) {
-            Cell& cell = board->cells[(start + probe) % count];
-            if (Refused(*board, cell)) {
+            Cell& cell = play.board->cells[(start + probe) % count];
+            if (Refused(*play.board, cell)) {
                 continue;
             }
             cell.flags |= CELL_MINE;
             for (std::uint32_t k = 0; k < cell.neighbourCount; ++k) {
-                ++board->cells[cell.neighbours[k]].flags;
+                ++play.board->cells[cell.neighbours[k]].flags;
             }
             break;
         }
-        ++minesLeft;
+        ++play.minesLeft;
     }
-    host->StartClockTimer();
-    host->RedrawCounter();
-    host->RedrawFace();
-    host->RedrawClock();
-    PlaySample(gameSample, true);
+    play.host->StartClockTimer();
+    play.host->RedrawCounter();
+    play.host->RedrawFace();
+    play.host->RedrawClock();
+    PlaySample(play, gameSample, true);
     return 1;
 }

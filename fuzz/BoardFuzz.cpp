@@ -18,7 +18,7 @@
 #include "FuzzSupport.h"
 #include "board/ObjectLibrary.h"
 #include "core/Constants.h"
-#include "core/Game.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void CheckBoard(const Board& board) {
 }
 
 // Builds every division as the Board menu would and returns how many built.
-std::uint32_t BuildEveryDivision(ObjectLibrary& library) {
+std::uint32_t BuildEveryDivision(ObjectLibrary& library, const Game& game) {
     std::uint32_t built = 0;
     for (std::uint32_t d = 0; d < DIVISION_COUNT; ++d) {
         std::uint32_t cellsBefore = library.board.cellCount;
@@ -73,7 +73,7 @@ std::uint32_t BuildEveryDivision(ObjectLibrary& library) {
         const std::u16string* nameBefore = library.board.name;
         if (library.Build(0, d) == 1) {
             ++built;
-            FUZZ_CHECK(theGame->division == d);
+            FUZZ_CHECK(game.division == d);
             CheckBoard(library.board);
         } else {
             FUZZ_CHECK(library.board.cellCount == cellsBefore);
@@ -83,7 +83,7 @@ std::uint32_t BuildEveryDivision(ObjectLibrary& library) {
     }
     // A stored division out of range is built as division 2.
     if (library.BuildByName(library.objects[0]->name.c_str(), 7) == 1) {
-        FUZZ_CHECK(theGame->division == 2);
+        FUZZ_CHECK(game.division == 2);
     }
     return built;
 }
@@ -103,20 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Game game;
-    theGame = &game;
     std::uint32_t built = 0;
     bool loaded = false;
     {
-        ObjectLibrary library;  // reads objects/ as start-up does
+        ObjectLibrary library(&game);  // reads objects/ as start-up does
         FUZZ_CHECK(library.objectCount <= 1);
         loaded = library.objectCount == 1;
         if (loaded) {
-            built = BuildEveryDivision(library);
+            built = BuildEveryDivision(library, game);
         } else {
             FUZZ_CHECK(library.BuildByName(u"", 0) == 0);
         }
     }
-    theGame = nullptr;
 
     if (toolMode) {
         std::ostringstream out;

@@ -10,10 +10,10 @@
 #include "FuzzSupport.h"
 #include "base/TextBuffer.h"
 #include "core/Constants.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "lang/LanguageCatalog.h"
 #include "lang/LanguageTable.h"
-#include "lang/MenuModel.h"
+#include "menu/MenuModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = ScratchFolder() + "/fuzz.lang";

@@ -12,8 +12,6 @@
 #include "base/TextBuffer.h"
 #include "base/UserFolders.h"
 #include "core/Constants.h"
-#include "core/Game.h"
-#include "store/Registry.h"
 
 namespace {
 
@@ -110,18 +108,10 @@ int LanguageCatalog::BuildMenu(std::uint32_t command) {
         return 0;
     }
     current = slots[command - COMMAND_LANGUAGE_FIRST].get();
-
-    if (theGame != nullptr) {
-        theGame->host->InstallMenuBar();
-    }
-
-    char16_t name[NAME_CAPACITY];
-    CopyText(name, current->Lookup(u"LANG_NAME"));
-    if (theGame != nullptr) {
-        CopyText(theGame->languageName, name);
-    }
-    if (theRegistry != nullptr) {
-        theRegistry->WriteString(u"Language", name);
+    if (user != nullptr) {
+        char16_t name[NAME_CAPACITY];
+        CopyText(name, current->Lookup(u"LANG_NAME"));
+        user->LanguageChosen(name);
     }
     return 1;
 }

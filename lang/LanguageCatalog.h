@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "lang/LanguageTable.h"
+#include "lang/LanguageUser.h"
 
 inline constexpr std::uint32_t LANGUAGE_SLOTS = 64;
 inline constexpr std::uint32_t COMMAND_LANGUAGE_FIRST = 40100;
@@ -25,8 +26,9 @@ class LanguageCatalog {
     // Selects the last language whose name matches (on the units the stored
     // setting can hold) and builds the menu bar for it.
     int SelectByName(const char16_t* name);
-    // Makes language command - 40100 current, has the window install a new
-    // menu bar and stores the choice; 0 for a command naming no language.
+    // Makes language command - 40100 current and tells the user (who has the
+    // window install a new menu bar and stores the choice); 0 for a command
+    // naming no language.
     int BuildMenu(std::uint32_t command);
 
     // The slot number of the current table.
@@ -35,6 +37,8 @@ class LanguageCatalog {
     std::uint32_t count = 0;
     std::unique_ptr<LanguageTable> slots[LANGUAGE_SLOTS];
     LanguageTable* current = nullptr;
+    // Told of every choice; null in tools and tests that only want texts.
+    LanguageUser* user = nullptr;
 };
 
 extern LanguageCatalog* theCatalog;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "lang/MenuModel.h"
+#include "menu/MenuModel.h"
 
 class QMenuBar;
 

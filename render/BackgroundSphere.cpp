@@ -1,4 +1,4 @@
-#include "core/BackgroundSphere.h"
+#include "render/BackgroundSphere.h"
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
+#include "render/Frame.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
 
-#include "core/Game.h"
 #include "render/Badge.h"
 #include "render/FrameRules.h"
 
@@ -149,7 +150,7 @@ void DrawHoverMarks(const Board& board, std::uint32_t count, std::int32_t hoverC
 
 }  // namespace
 
-int Game::DrawFrame() {
+int Render::DrawFrame(Board* board, ViewState& view, GameHost& host) {
     if (board == nullptr || board->vertices.empty()) {
         return 0;
     }
@@ -167,12 +168,12 @@ int Game::DrawFrame() {
             board->cells[i].flags = static_cast<std::uint16_t>(board->cells[i].flags & ~CELL_FRESH);
         }
     } else if (board->animation == ANIM_EXPLODING) {
-        const std::uint32_t elapsed = host->MillisecondClock() - board->animationStart;
+        const std::uint32_t elapsed = host.MillisecondClock() - board->animationStart;
         if (elapsed < EXPLOSION_MILLISECONDS) {
             e = ExplosionFactor(elapsed);
             // The explosion goes on: the next frame is due, and the first one
             // past its end draws the board at rest and asks for no more.
-            host->RequestFrame();
+            host.RequestFrame();
         } else {
             board->animation = ANIM_NORMAL;
         }
@@ -186,31 +187,31 @@ int Game::DrawFrame() {
         cell.symbol = look.symbol;
         cell.colourClass = look.colourClass;
         if (look.symbol != 0) {
-            DrawBadge(cell, MakeBadgeFrame(viewRotation, cell, e, viewDistance));
+            DrawBadge(cell, MakeBadgeFrame(view.viewRotation, cell, e, view.viewDistance));
         }
     }
 
-    double view[16];
-    std::copy(std::begin(viewRotation), std::end(viewRotation), std::begin(view));
-    view[14] = -viewDistance;
+    double modelView[16];
+    std::copy(std::begin(view.viewRotation), std::end(view.viewRotation), std::begin(modelView));
+    modelView[14] = -view.viewDistance;
     glPushMatrix();
-    glLoadMatrixd(view);
+    glLoadMatrixd(modelView);
 
-    if (!background.vertices.empty() && !background.indices.empty()) {
+    if (!view.background.vertices.empty() && !view.background.indices.empty()) {
         // The sphere has a colour and normal of its own: white, and a normal
         // that points at the light in eye coordinates (the transpose of the
         // rotation takes it back into board coordinates), so the picture is
         // lit to full brightness whatever the last cell drawn.
         // It grows with the view distance, so a zoom moves the board alone.
         glPushMatrix();
-        const double grown = viewDistance / START_VIEW_DISTANCE;
+        const double grown = view.viewDistance / START_VIEW_DISTANCE;
         glScaled(grown, grown, grown);
         glColor3f(1.0f, 1.0f, 1.0f);
-        glNormal3d(-viewRotation[2], -viewRotation[6], -viewRotation[10]);
-        const std::size_t sphereSize = background.vertices.size();
+        glNormal3d(-view.viewRotation[2], -view.viewRotation[6], -view.viewRotation[10]);
+        const std::size_t sphereSize = view.background.vertices.size();
         glBegin(GL_TRIANGLES);
-        for (std::uint16_t index : background.indices) {
-            const SphereVertex& v = background.vertices[index % sphereSize];
+        for (std::uint16_t index : view.background.indices) {
+            const SphereVertex& v = view.background.vertices[index % sphereSize];
             glTexCoord2f(v.s, v.t);
             glVertex3f(v.x, v.y, v.z);
         }
@@ -225,7 +226,7 @@ int Game::DrawFrame() {
     // The cells at rest are where the pointer picks; while they fly apart
     // no mark would sit on them.
     if (e == 0.0) {
-        DrawHoverMarks(*board, count, hoverCell, viewInverse, viewDistance);
+        DrawHoverMarks(*board, count, view.hoverCell, view.viewInverse, view.viewDistance);
     }
 
     glPopMatrix();

@@ -15,7 +15,7 @@ CellLook LookOfCell(std::uint16_t flags) {
     if (has(CELL_OPENED | CELL_FLAG))
         return {13, CLASS_OPENED};
     if (has(CELL_OPENED))
-        return {static_cast<std::uint8_t>(flags & 7), CLASS_OPENED};
+        return {static_cast<std::uint8_t>(CountOf(flags)), CLASS_OPENED};
     if (has(CELL_FLAG))
         return {8, CLASS_NORMAL};
     if (has(CELL_QUESTION | CELL_PRESSED))
@@ -29,7 +29,7 @@ CellLook LookOfCell(std::uint16_t flags) {
 
 double ExplosionFactor(std::uint32_t elapsed) {
     // 3.14159 rather than pi: the factor comes back to almost, not exactly, 0.
-    return 0.75 * std::sin(static_cast<double>(elapsed) * 3.14159 / 3000.0);
+    return 0.75 * std::sin(static_cast<double>(elapsed) * 3.14159 / EXPLOSION_MILLISECONDS);
 }
 
 BadgeFrame MakeBadgeFrame(const double (&m)[16], const Cell& cell, double e, double viewDistance) {
@@ -60,13 +60,16 @@ BadgeFrame MakeBadgeFrame(const double (&m)[16], const Cell& cell, double e, dou
     turn(cell.centre, 1.0 + e, frame.centre);
     frame.centre[2] -= viewDistance;
 
+    // The digits lie in the first row of tiles, the other symbols in the
+    // row below it, in symbol order.
+    constexpr double TILE_SPAN = TILE_SIZE / double{ATLAS_SIZE};
     const std::uint32_t n = cell.symbol;
     if (n >= 1 && n <= 7) {
-        frame.du = (n - 1) * 50.0 / 512.0;
+        frame.du = (n - 1) * TILE_SPAN;
         frame.dt = 0.0;
     } else if (n >= 8) {
-        frame.du = (n - 8) * 50.0 / 512.0;
-        frame.dt = -50.0 / 512.0;
+        frame.du = (n - 8) * TILE_SPAN;
+        frame.dt = -TILE_SPAN;
     }
     return frame;
 }
@@ -84,9 +87,8 @@ struct ShapeTable {
                 for (int k = 0; k < shape + 3; ++k, ++slot) {
                     coordinates[colourClass][slot][0] =
                         static_cast<float>(shapes[shape][k].s / double{ATLAS_SIZE});
-                    coordinates[colourClass][slot][1] =
-                        static_cast<float>(shapes[shape][k].t / double{ATLAS_SIZE} -
-                                           colourClass / CLASS_T_DIVISOR);
+                    coordinates[colourClass][slot][1] = static_cast<float>(
+                        shapes[shape][k].t / double{ATLAS_SIZE} - colourClass / CLASS_T_DIVISOR);
                 }
             }
         }

@@ -1,13 +1,14 @@
+#include "render/Picking.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "core/Game.h"
 #include "render/CellHit.h"
 #include "render/ViewSize.h"
 
 namespace {
 
-constexpr double HALF_FIELD_OF_VIEW = M_PI / 8.0;
+constexpr double HALF_FIELD_OF_VIEW = FIELD_OF_VIEW_DEGREES / 360.0 * M_PI;
 constexpr double EDGE_ON = 0.0001;
 constexpr double FARTHEST = 1000.0;
 // Two hits whose distances differ by less than this share of the distance
@@ -26,20 +27,13 @@ RayVector Turn(const double (&m)[16], double x, double y, double z) {
 // The ray from the eye through the pointer is tested against the triangles
 // that the frame draws for each cell, so a click lands on what is seen even
 // where a cell's corners are not in one plane.
-std::int32_t Game::PickCell() {
+std::int32_t Render::CellAt(const Board* board, const ViewState& view, std::int16_t pointerX,
+                            std::int16_t pointerY) {
     if (board == nullptr || !board->IsReady() || !board->HasCells()) {
         return -1;
     }
-    selectedCell = CellAt(mouseX, mouseY);
-    return selectedCell;
-}
-
-std::int32_t Game::CellAt(std::int16_t pointerX, std::int16_t pointerY) const {
-    if (board == nullptr || !board->IsReady() || !board->HasCells()) {
-        return -1;
-    }
-    const double d = viewDistance;
-    const RayVector eye = Turn(viewInverse, 0.0, 0.0, d);
+    const double d = view.viewDistance;
+    const RayVector eye = Turn(view.viewInverse, 0.0, 0.0, d);
 
     const double t = std::tan(HALF_FIELD_OF_VIEW);
     const double width = static_cast<double>(static_cast<std::uint32_t>(viewWidth));
@@ -49,7 +43,7 @@ std::int32_t Game::CellAt(std::int16_t pointerX, std::int16_t pointerY) const {
     const double sx = (2.0 * (x - 0.5) / width - 1.0) * t * d * (width / height);
     const double sy = (1.0 - 2.0 * (y - 0.5) / height) * t * d;
 
-    const RayVector through = Turn(viewInverse, sx, sy, 0.0);
+    const RayVector through = Turn(view.viewInverse, sx, sy, 0.0);
     const Ray ray{eye, {through.x - eye.x, through.y - eye.y, through.z - eye.z}};
     const double rayLength =
         std::sqrt(ray.direction.x * ray.direction.x + ray.direction.y * ray.direction.y +

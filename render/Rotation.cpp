@@ -1,6 +1,8 @@
+#include "render/Rotation.h"
+
+#include <algorithm>
 #include <cmath>
 
-#include "core/Game.h"
 #include "render/RotationBlock.h"
 #include "render/ViewSize.h"
 
@@ -30,8 +32,27 @@ Lifted Lift(double px, double py) {
 
 }  // namespace
 
-void Game::RotateView(std::int16_t x, std::int16_t y) {
-    Lifted a = Lift(mouseX, mouseY);
+ViewState::ViewState() {
+    Render::StartView(*this);
+}
+
+void Render::StartView(ViewState& view) {
+    for (int i = 0; i < 16; ++i) {
+        view.viewRotation[i] = i % 5 == 0 ? 1.0 : 0.0;
+    }
+    UpdateViewInverse(view);
+    KeepDragStart(view);
+    view.viewDistance = START_VIEW_DISTANCE;
+}
+
+void Render::KeepDragStart(ViewState& view) {
+    std::copy(std::begin(view.viewRotation), std::end(view.viewRotation),
+              std::begin(view.dragStartRotation));
+}
+
+void Render::RotateView(ViewState& view, PointerState& pointer, GameHost& host, std::int16_t x,
+                        std::int16_t y) {
+    Lifted a = Lift(pointer.mouseX, pointer.mouseY);
     Lifted b = Lift(x, y);
     double qx = a.y * b.z - a.z * b.y;
     double qy = a.z * b.x - a.x * b.z;
@@ -52,29 +73,27 @@ void Game::RotateView(std::int16_t x, std::int16_t y) {
         {2 * (qx * qy + qw * qz), 1 - 2 * (qx * qx + qz * qz), 2 * (qy * qz - qw * qx)},
         {2 * (qx * qz - qw * qy), 2 * (qy * qz + qw * qx), 1 - 2 * (qx * qx + qy * qy)},
     };
-    TurnBlock(q, dragStartRotation, viewRotation);
-    UpdateViewInverse();
-    mouseX = x;
-    mouseY = y;
-    for (int i = 0; i < 16; ++i) {
-        dragStartRotation[i] = viewRotation[i];
-    }
-    host->RequestFrame();
+    TurnBlock(q, view.dragStartRotation, view.viewRotation);
+    UpdateViewInverse(view);
+    pointer.mouseX = x;
+    pointer.mouseY = y;
+    KeepDragStart(view);
+    host.RequestFrame();
 }
 
 // The adjugate of the rotation block, not divided by the determinant: for a
 // rotation it is the inverse, and it keeps the composed steps unnormalised.
-void Game::UpdateViewInverse() {
-    auto r = [this](int row, int column) { return viewRotation[4 * column + row]; };
+void Render::UpdateViewInverse(ViewState& view) {
+    auto r = [&view](int row, int column) { return view.viewRotation[4 * column + row]; };
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             // Cofactor of element (column, row) of the rotation.
             int r0 = (column + 1) % 3, r1 = (column + 2) % 3;
             int c0 = (row + 1) % 3, c1 = (row + 2) % 3;
-            viewInverse[4 * column + row] = r(r0, c0) * r(r1, c1) - r(r0, c1) * r(r1, c0);
+            view.viewInverse[4 * column + row] = r(r0, c0) * r(r1, c1) - r(r0, c1) * r(r1, c0);
         }
     }
-    viewInverse[3] = viewInverse[7] = viewInverse[11] = 0.0;
-    viewInverse[12] = viewInverse[13] = viewInverse[14] = 0.0;
-    viewInverse[15] = 1.0;
+    view.viewInverse[3] = view.viewInverse[7] = view.viewInverse[11] = 0.0;
+    view.viewInverse[12] = view.viewInverse[13] = view.viewInverse[14] = 0.0;
+    view.viewInverse[15] = 1.0;
 }

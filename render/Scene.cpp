@@ -3,12 +3,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "core/Game.h"
 #include "render/Lighting.h"
 
 namespace {
-
-constexpr double FIELD_OF_VIEW = 45.0;
 
 // A drawing area of zero height (a minimised window) would make the aspect
 // ratio infinite; it is taken as one row instead.
@@ -16,24 +13,25 @@ double AspectRatio(std::uint32_t width, std::uint32_t height) {
     return static_cast<double>(width) / static_cast<double>(height == 0 ? 1 : height);
 }
 
-void LoadProjection(const Game& game, std::uint32_t width, std::uint32_t height) {
+void LoadProjection(const ViewState& view, std::uint32_t width, std::uint32_t height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(FIELD_OF_VIEW, AspectRatio(width, height), game.nearDistance, game.farDistance);
+    gluPerspective(FIELD_OF_VIEW_DEGREES, AspectRatio(width, height), view.nearDistance,
+                   view.farDistance);
     glMatrixMode(GL_MODELVIEW);
 }
 
 }  // namespace
 
-void SetViewProjection(const Game& game, std::uint32_t width, std::uint32_t height) {
+void SetViewProjection(const ViewState& view, std::uint32_t width, std::uint32_t height) {
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     // A minimised window has no height: its projection is kept for the restore.
     if (height != 0) {
-        LoadProjection(game, width, height);
+        LoadProjection(view, width, height);
     }
 }
 
-int Game::SetupScene(std::uint32_t width, std::uint32_t height) {
+int Render::SetupScene(ViewState& view, std::uint32_t width, std::uint32_t height) {
     const GLfloat ambient[4] = {1.0f, 0.2f, 0.2f, 1.0f};
     const GLfloat diffuse[4] = {1.0f, 0.2f, 0.2f, 0.6f};
     const GLfloat specular[4] = {0.6f, 0.6f, 0.6f, 1.0f};
@@ -83,11 +81,11 @@ int Game::SetupScene(std::uint32_t width, std::uint32_t height) {
 
     glShadeModel(GL_SMOOTH);
 
-    LoadProjection(*this, width, height);
+    LoadProjection(view, width, height);
     // Every frame pushes and pops around its view matrix, so this identity
     // is what the badges and the light are given in.
     glLoadIdentity();
 
-    background.Build();
+    view.background.Build();
     return 1;
 }

@@ -2,9 +2,17 @@
 
 #include <cstdint>
 
-class Game;
+#include "render/ViewState.h"
 
 // The viewport over the whole drawing area and the perspective projection
-// of the view (45 degrees, the game's near and far distances); the size
-// handler calls it on every size change. Needs the GL context.
-void SetViewProjection(const Game& game, std::uint32_t width, std::uint32_t height);
+// of the view (FIELD_OF_VIEW_DEGREES, the view's near and far distances); the
+// size handler calls it on every size change. Needs the GL context.
+void SetViewProjection(const ViewState& view, std::uint32_t width, std::uint32_t height);
+
+namespace Render {
+
+// The fixed state of the context (material, light, texturing), the
+// projection, and the background sphere. Needs the GL context.
+int SetupScene(ViewState& view, std::uint32_t width, std::uint32_t height);
+
+}  // namespace Render

@@ -15,7 +15,6 @@
 #include "base/TextBuffer.h"
 #include "base/UserFolders.h"
 #include "base/Utf8.h"
-#include "store/Registry.h"
 
 TextureAtlas* theAtlas = nullptr;
 
@@ -26,18 +25,6 @@ constexpr std::size_t BITMAP_HEADER_BYTES = 54;
 // the hundredth row is ever read.
 constexpr std::size_t BITMAP_USED_BYTES =
     BITMAP_HEADER_BYTES + BACKGROUND_SIZE * BACKGROUND_SIZE * 3;
-
-struct ColourSetting {
-    const char16_t* valueName;
-    std::uint32_t fallback;
-};
-
-constexpr ColourSetting COLOUR_SETTINGS[4] = {
-    {u"Normal", DEFAULT_COLOURS[COLOUR_NORMAL]},
-    {u"Selected", DEFAULT_COLOURS[COLOUR_SELECTED]},
-    {u"Opened", DEFAULT_COLOURS[COLOUR_OPENED]},
-    {u"Exploded", DEFAULT_COLOURS[COLOUR_EXPLODED]},
-};
 
 // Band c shows the colour of this slot.
 constexpr std::uint32_t BAND_COLOUR[5] = {0, COLOUR_EXPLODED, COLOUR_NORMAL, COLOUR_SELECTED,
@@ -81,28 +68,11 @@ TextureAtlas::TextureAtlas() {
         LogLine(LOG_TEXTURE_MEMORY);
     }
 
+    // The stored look replaces these when the settings are read.
     for (std::uint32_t n = 0; n < 4; ++n) {
-        std::uint32_t stored = 0;
-        if (theRegistry == nullptr ||
-            !theRegistry->ReadDword(COLOUR_SETTINGS[n].valueName, &stored)) {
-            stored = COLOUR_SETTINGS[n].fallback;
-        }
-        colours[n] = ColourFromStored(stored);
+        colours[n] = ColourFromStored(DEFAULT_COLOURS[n]);
     }
-
-    // Read into more room than the field has, so that a stored name that would
-    // be cut to 31 units is seen and refused instead of naming another file.
-    char16_t stored[256] = {};
-    bool usable =
-        theRegistry != nullptr && theRegistry->ReadString(u"Background", stored, 256) != 0;
-    if (usable) {
-        std::size_t length = 0;
-        while (stored[length] != 0) {
-            ++length;
-        }
-        usable = length < NAME_CAPACITY && IsPlainFileName(stored);
-    }
-    CopyText(backgroundName, usable ? stored : DEFAULT_BACKGROUND_NAME);
+    CopyText(backgroundName, DEFAULT_BACKGROUND_NAME);
 }
 
 void TextureAtlas::Clear() {

@@ -15,7 +15,6 @@ struct AtlasColour {
     std::uint8_t alpha = 255;
 };
 
-
 // Colour slots of TextureAtlas::colours.
 inline constexpr std::uint32_t COLOUR_NORMAL = 0;
 inline constexpr std::uint32_t COLOUR_SELECTED = 1;
@@ -35,8 +34,8 @@ inline constexpr char16_t DEFAULT_BACKGROUND_NAME[] = u"quarvel.bmp";
 // texture/texture.dat, the cell colours and a bitmap of the texture folder.
 class TextureAtlas {
   public:
-    // Zero-filled stores; colours and background name from the registry or
-    // the defaults. Needs no GL context.
+    // Zero-filled stores, the default colours and background name (the
+    // settings layer reads the stored ones). Needs no GL context.
     TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;

@@ -1,7 +1,9 @@
+#include "render/ViewControl.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "core/Game.h"
+#include "render/Picking.h"
 #include "render/RotationBlock.h"
 
 namespace {
@@ -35,73 +37,69 @@ void TurnAbout(double (&rotation)[16], double ax, double ay, double az, double a
 
 }  // namespace
 
-bool Game::HoverAt(std::int16_t x, std::int16_t y) {
-    hovering = true;
-    hoverX = x;
-    hoverY = y;
-    return RefreshHover();
+bool Render::HoverAt(ViewState& view, const Board* board, std::int16_t x, std::int16_t y) {
+    view.hovering = true;
+    view.hoverX = x;
+    view.hoverY = y;
+    return RefreshHover(view, board);
 }
 
-bool Game::ClearHover() {
-    hovering = false;
-    const bool changed = hoverCell != -1;
-    hoverCell = -1;
+bool Render::ClearHover(ViewState& view) {
+    view.hovering = false;
+    const bool changed = view.hoverCell != -1;
+    view.hoverCell = -1;
     return changed;
 }
 
-bool Game::RefreshHover() {
-    const std::int32_t cell = hovering ? CellAt(hoverX, hoverY) : -1;
-    const bool changed = cell != hoverCell;
-    hoverCell = cell;
+bool Render::RefreshHover(ViewState& view, const Board* board) {
+    const std::int32_t cell = view.hovering ? CellAt(board, view, view.hoverX, view.hoverY) : -1;
+    const bool changed = cell != view.hoverCell;
+    view.hoverCell = cell;
     return changed;
 }
 
 // The distance stays where the whole solid lies between the near and far
 // planes, and where the background sphere, which grows with the distance so
 // that it looks the same at every zoom, still fits before the far plane.
-bool Game::ZoomView(int steps) {
+bool Render::ZoomView(ViewState& view, const Board* board, int steps) {
     if (steps == 0 || board == nullptr || board->vertices.empty()) {
         return false;
     }
     const double radius = SolidRadius(*board);
-    const double nearest = nearDistance + radius + CLEARANCE;
+    const double nearest = view.nearDistance + radius + CLEARANCE;
     const double farthest =
-        std::min(farDistance - radius, farDistance / (1.0 + SPHERE_RADIUS / START_VIEW_DISTANCE)) -
+        std::min(view.farDistance - radius,
+                 view.farDistance / (1.0 + SPHERE_RADIUS / START_VIEW_DISTANCE)) -
         CLEARANCE;
     if (!(nearest <= farthest)) {
         return false;
     }
-    const double wanted = viewDistance * std::pow(ZOOM_STEP, -steps);
+    const double wanted = view.viewDistance * std::pow(ZOOM_STEP, -steps);
     const double distance = std::clamp(wanted, nearest, farthest);
-    if (distance == viewDistance) {
+    if (distance == view.viewDistance) {
         return false;
     }
-    viewDistance = distance;
-    RefreshHover();
+    view.viewDistance = distance;
+    RefreshHover(view, board);
     return true;
 }
 
-bool Game::TurnView(double rightDegrees, double upDegrees) {
+bool Render::TurnView(ViewState& view, const Board* board, double rightDegrees, double upDegrees) {
     if (rightDegrees == 0.0 && upDegrees == 0.0) {
         return false;
     }
     // A turn to the right moves the facing side towards +x: about the screen's
     // vertical axis; a turn upwards moves it towards +y: about -x.
-    TurnAbout(viewRotation, 0.0, 1.0, 0.0, rightDegrees * M_PI / 180.0);
-    TurnAbout(viewRotation, -1.0, 0.0, 0.0, upDegrees * M_PI / 180.0);
-    UpdateViewInverse();
-    std::copy(std::begin(viewRotation), std::end(viewRotation), std::begin(dragStartRotation));
-    RefreshHover();
+    TurnAbout(view.viewRotation, 0.0, 1.0, 0.0, rightDegrees * M_PI / 180.0);
+    TurnAbout(view.viewRotation, -1.0, 0.0, 0.0, upDegrees * M_PI / 180.0);
+    UpdateViewInverse(view);
+    KeepDragStart(view);
+    RefreshHover(view, board);
     return true;
 }
 
-bool Game::ResetView() {
-    for (int i = 0; i < 16; ++i) {
-        viewRotation[i] = i % 5 == 0 ? 1.0 : 0.0;
-    }
-    UpdateViewInverse();
-    std::copy(std::begin(viewRotation), std::end(viewRotation), std::begin(dragStartRotation));
-    viewDistance = START_VIEW_DISTANCE;
-    RefreshHover();
+bool Render::ResetView(ViewState& view, const Board* board) {
+    StartView(view);
+    RefreshHover(view, board);
     return true;
 }

@@ -1,22 +1,20 @@
 #include "settings/BestTimeList.h"
 
 #include "base/TextBuffer.h"
-#include "core/Game.h"
 #include "lang/LanguageCatalog.h"
 #include "store/Registry.h"
 
-int InsertBestTime(Game& game, const std::u16string& name) {
-    const std::uint32_t time = game.clock;
+int InsertIntoBestTimes(BestTimes& list, std::uint32_t time, const std::u16string& name) {
     std::uint32_t position = 0;
-    while (position < BEST_TIMES_COUNT && game.bestTimes[position] <= time) {
+    while (position < BEST_TIMES_COUNT && list.bestTimes[position] <= time) {
         ++position;
     }
     if (position == BEST_TIMES_COUNT) {
         return -1;
     }
     for (std::uint32_t k = BEST_TIMES_COUNT - 1; k > position; --k) {
-        CopyText(game.bestNames[k], game.bestNames[k - 1]);
-        game.bestTimes[k] = game.bestTimes[k - 1];
+        CopyText(list.bestNames[k], list.bestNames[k - 1]);
+        list.bestTimes[k] = list.bestTimes[k - 1];
     }
 
     // A character outside the basic plane takes two units; cutting between
@@ -29,20 +27,30 @@ int InsertBestTime(Game& game, const std::u16string& name) {
         --length;
     }
     for (std::size_t i = 0; i < length; ++i) {
-        game.bestNames[position][i] = name[i];
+        list.bestNames[position][i] = name[i];
     }
-    game.bestNames[position][length] = 0;
-    game.bestTimes[position] = time;
-    game.SaveBestTimes();
+    list.bestNames[position][length] = 0;
+    list.bestTimes[position] = time;
     return static_cast<int>(position);
 }
 
-void ResetBestTimes(Game& game) {
+void ClearBestTimes(BestTimes& list) {
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
-        CopyText(game.bestNames[n], LookupText(u"NONAME"));
-        game.bestTimes[n] = BEST_TIME_UNWON;
+        CopyText(list.bestNames[n], LookupText(u"NONAME"));
+        list.bestTimes[n] = BEST_TIME_UNWON;
     }
-    game.SaveBestTimes();
+}
+
+void WriteBestTimes(const BestTimes& list, std::uint32_t level, std::uint32_t division,
+                    const char16_t* boardName) {
+    if (theRegistry == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
+        theRegistry->WriteString(BEST_NAME_FORMAT, list.bestNames[n], level, division, n,
+                                 boardName);
+        theRegistry->WriteDword(BEST_TIME_FORMAT, list.bestTimes[n], level, division, n, boardName);
+    }
 }
 
 BestTimeTable ReadBestTimes(std::uint32_t level, std::uint32_t division,
@@ -51,8 +59,8 @@ BestTimeTable ReadBestTimes(std::uint32_t level, std::uint32_t division,
     const char16_t* board = boardName != nullptr ? boardName : u"";
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
         if (theRegistry == nullptr ||
-            !theRegistry->ReadString(BEST_NAME_FORMAT, table.names[n], NAME_CAPACITY, level, division, n,
-                                     board)) {
+            !theRegistry->ReadString(BEST_NAME_FORMAT, table.names[n], NAME_CAPACITY, level,
+                                     division, n, board)) {
             CopyText(table.names[n], LookupText(u"NONAME"));
         }
         if (theRegistry == nullptr ||

@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/BestTimes.h"
 #include "core/Constants.h"
-
-class Game;
 
 // How the store names entry n (0 to 9) of the list of a level, division and
 // board.
@@ -19,15 +18,18 @@ struct BestTimeTable {
     std::uint32_t times[BEST_TIMES_COUNT] = {};
 };
 
-// Enters the Game's clock as a new best time under the name: below every
-// equal or better time, the old entry 9 dropped, the name cut to its first 31
-// units, and the list stored. Returns the new entry's number, or -1 (nothing
-// changed) when the time does not beat entry 9.
-int InsertBestTime(Game& game, const std::u16string& name);
+// Enters a time into the list under the name: below every equal or better
+// time, the old entry 9 dropped, the name cut to its first 31 units. Returns
+// the new entry's number, or -1 (nothing changed) when the time does not beat
+// entry 9.
+int InsertIntoBestTimes(BestTimes& list, std::uint32_t time, const std::u16string& name);
 
-// Clears the Game's list (current board, subdivision and level) to the
-// unwon entry, in memory and in the store.
-void ResetBestTimes(Game& game);
+// Every entry of the list becomes the unwon entry.
+void ClearBestTimes(BestTimes& list);
+
+// Stores the list as that of the level, division and board.
+void WriteBestTimes(const BestTimes& list, std::uint32_t level, std::uint32_t division,
+                    const char16_t* boardName);
 
 // Reads the stored list of any combination without touching the Game's list;
 // entries that are missing or unreadable read as the unwon entry.

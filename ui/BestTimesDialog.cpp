@@ -11,12 +11,11 @@
 #include <QVBoxLayout>
 
 #include "base/TextBuffer.h"
-#include "core/Game.h"
+#include "board/ObjectLibrary.h"
+#include "game/GameBestTimes.h"
 #include "settings/BestTimeList.h"
 #include "ui/DialogSupport.h"
 #include "ui/Dialogs.h"
-
-#include "board/ObjectLibrary.h"
 
 namespace {
 constexpr const char16_t* SUBDIVISION_KEYS[] = {u"GAME_SUBDIVISION_1", u"GAME_SUBDIVISION_2",
@@ -28,15 +27,16 @@ int IndexOrNone(std::uint32_t value, int count) {
 }
 }  // namespace
 
-BestTimesDialog::BestTimesDialog(QWidget* owner, std::vector<std::u16string> names,
+BestTimesDialog::BestTimesDialog(QWidget* owner, Game& shown, std::vector<std::u16string> names,
                                  int currentBoard)
-    : QDialog(owner), boardNames(std::move(names)), board(currentBoard) {
+    : QDialog(owner),
+      game(shown),
+      boardNames(std::move(names)),
+      board(currentBoard),
+      division(shown.division),
+      level(shown.level) {
     setModal(true);
     setWindowTitle(MenuDialogTitle(u"GAME_TABLE"));
-    if (theGame != nullptr) {
-        division = theGame->division;
-        level = theGame->level;
-    }
 
     boardList = new QComboBox(this);
     for (const std::u16string& name : boardNames) {
@@ -134,14 +134,10 @@ void BestTimesDialog::ShowTable(const BestTimeTable& table) {
 }
 
 void BestTimesDialog::ShowGameList() {
-    if (theGame == nullptr) {
-        Refresh();
-        return;
-    }
     BestTimeTable table;
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
-        CopyText(table.names[n], theGame->bestNames[n]);
-        table.times[n] = theGame->bestTimes[n];
+        CopyText(table.names[n], game.bestNames[n]);
+        table.times[n] = game.bestTimes[n];
     }
     ShowTable(table);
 }
@@ -154,29 +150,26 @@ const char16_t* BestTimesDialog::SelectedBoardName() const {
     if (board >= 0 && static_cast<std::size_t>(board) < boardNames.size()) {
         return boardNames[static_cast<std::size_t>(board)].c_str();
     }
-    return theGame != nullptr ? theGame->boardName : u"";
+    return game.boardName;
 }
 
 bool BestTimesDialog::ShowsGameList() const {
     // Lists are stored under the board's name, so two boards of one name
     // share a list.
-    return theGame != nullptr && level == theGame->level && division == theGame->division &&
-           SameText(SelectedBoardName(), theGame->boardName);
+    return level == game.level && division == game.division &&
+           SameText(SelectedBoardName(), game.boardName);
 }
 
 void BestTimesDialog::ResetScores() {
-    if (theGame == nullptr) {
-        return;
-    }
     // The reset always concerns the game in progress; a list of another
     // combination on screen was not changed and stays as it is.
-    ResetBestTimes(*theGame);
+    ResetBestTimes(game);
     if (ShowsGameList()) {
         ShowGameList();
     }
 }
 
-void ShowBestTimesDialog(QWidget* owner) {
+void ShowBestTimesDialog(QWidget* owner, Game& game) {
     std::vector<std::u16string> names;
     int current = -1;
     if (theLibrary != nullptr) {
@@ -186,6 +179,6 @@ void ShowBestTimesDialog(QWidget* owner) {
         }
         current = theLibrary->current;
     }
-    BestTimesDialog dialog(owner, std::move(names), current);
+    BestTimesDialog dialog(owner, game, std::move(names), current);
     dialog.exec();
 }

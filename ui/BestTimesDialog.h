@@ -6,6 +6,7 @@
 #include <vector>
 
 struct BestTimeTable;
+class Game;
 class QComboBox;
 class QPushButton;
 class QTreeWidget;
@@ -19,7 +20,8 @@ class BestTimesDialog : public QDialog {
   public:
     // The board names in library order; currentBoard is the index of the
     // board in play (-1 for none).
-    BestTimesDialog(QWidget* owner, std::vector<std::u16string> boardNames, int currentBoard);
+    BestTimesDialog(QWidget* owner, Game& game, std::vector<std::u16string> boardNames,
+                    int currentBoard);
 
     QComboBox* BoardList() const { return boardList; }
     QComboBox* SubdivisionList() const { return subdivisionList; }
@@ -41,6 +43,7 @@ class BestTimesDialog : public QDialog {
     const char16_t* SelectedBoardName() const;
     bool ShowsGameList() const;
 
+    Game& game;
     std::vector<std::u16string> boardNames;
     int board = -1;
     std::uint32_t division = 0;

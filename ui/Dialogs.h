@@ -1,10 +1,13 @@
 #pragma once
 
+class Game;
+class GameHost;
 class QWidget;
 
 // The modal dialogs of the main window. Each returns when the dialog has been
 // closed; texts come from the current language when the dialog opens.
-void ShowWinnerDialog(QWidget* owner);
-void ShowBestTimesDialog(QWidget* owner);
-void ShowOptionsDialog(QWidget* owner);
+void ShowWinnerDialog(QWidget* owner, Game& game);
+void ShowBestTimesDialog(QWidget* owner, Game& game);
+// The host rebuilds the atlas after each change.
+void ShowOptionsDialog(QWidget* owner, GameHost& host);
 void ShowAboutDialog(QWidget* owner);

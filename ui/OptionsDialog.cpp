@@ -19,20 +19,17 @@
 
 #include "base/TextBuffer.h"
 #include "base/UserFolders.h"
-#include "core/Game.h"
-#include "store/Registry.h"
+#include "core/GameHost.h"
+#include "render/TextureAtlas.h"
+#include "settings/Settings.h"
 #include "ui/DialogSupport.h"
 #include "ui/Dialogs.h"
-
-#include "render/TextureAtlas.h"
 
 namespace {
 
 constexpr int CUSTOM_COLOUR_COUNT = 16;
 constexpr int MAX_IMAGE_NAME_UNITS = NAME_CAPACITY - 1;
 
-constexpr const char16_t* COLOUR_VALUE_NAMES[CELL_COLOUR_COUNT] = {u"Normal", u"Selected",
-                                                                   u"Opened", u"Exploded"};
 constexpr const char16_t* COLOUR_LABEL_KEYS[CELL_COLOUR_COUNT] = {
     u"DLG_OPTIONS_BOARD_NORMAL", u"DLG_OPTIONS_BOARD_SELECTED", u"DLG_OPTIONS_BOARD_OPENED",
     u"DLG_OPTIONS_BOARD_EXPLODED"};
@@ -65,12 +62,6 @@ void KeepCustomColoursForTheRun() {
         done = true;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStringLiteral("/dev/null"));
-    }
-}
-
-void RebuildAtlas() {
-    if (theGame != nullptr) {
-        theGame->host->RebuildAtlas();
     }
 }
 
@@ -160,8 +151,9 @@ void ColourSwatch::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-OptionsDialog::OptionsDialog(QWidget* owner, AtlasOptions& cellLook, const QStringList& textureFolders)
-    : QDialog(owner), look(cellLook) {
+OptionsDialog::OptionsDialog(QWidget* owner, AtlasOptions& cellLook, GameHost& atlasHost,
+                             const QStringList& textureFolders)
+    : QDialog(owner), look(cellLook), host(atlasHost) {
     KeepCustomColoursForTheRun();
     setModal(true);
     setWindowTitle(Text(u"DLG_OPTIONS"));
@@ -237,10 +229,8 @@ void OptionsDialog::EditColour(std::uint32_t index) {
     }
     const std::uint32_t value = ToStored(chooser.selectedColor());
     look.SetColour(index, value);
-    RebuildAtlas();
-    if (theRegistry != nullptr) {
-        theRegistry->WriteDword(COLOUR_VALUE_NAMES[index], value);
-    }
+    host.RebuildAtlas();
+    WriteSetting(ColourSetting(index), value);
     swatches[index]->update();
 }
 
@@ -250,10 +240,8 @@ void OptionsDialog::ChooseImage(int entry) {
     }
     const std::u16string name = imageList->itemData(entry).toString().toStdU16String();
     look.SetBackgroundName(name.c_str());
-    RebuildAtlas();
-    if (theRegistry != nullptr) {
-        theRegistry->WriteString(u"Background", look.BackgroundName());
-    }
+    host.RebuildAtlas();
+    WriteSetting(Setting::Background, look.BackgroundName());
 }
 
 namespace {
@@ -282,11 +270,11 @@ class AtlasLook : public AtlasOptions {
 
 }  // namespace
 
-void ShowOptionsDialog(QWidget* owner) {
+void ShowOptionsDialog(QWidget* owner, GameHost& host) {
     if (theAtlas == nullptr) {
         return;
     }
     AtlasLook look(*theAtlas);
-    OptionsDialog dialog(owner, look);
+    OptionsDialog dialog(owner, look, host);
     dialog.exec();
 }

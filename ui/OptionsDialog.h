@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class GameHost;
 class QComboBox;
 class QPushButton;
 
@@ -64,10 +65,12 @@ class ColourSwatch : public QWidget {
 class OptionsDialog : public QDialog {
   public:
     // The bitmaps of the folders are offered in this order, a name only once.
-    OptionsDialog(QWidget* owner, AtlasOptions& look,
+    // The host rebuilds the atlas after each change.
+    OptionsDialog(QWidget* owner, AtlasOptions& look, GameHost& host,
                   const QStringList& textureFolders = ProgramTextureFolders());
-    OptionsDialog(QWidget* owner, AtlasOptions& cellLook, const QString& textureFolder)
-        : OptionsDialog(owner, cellLook, QStringList{textureFolder}) {}
+    OptionsDialog(QWidget* owner, AtlasOptions& cellLook, GameHost& atlasHost,
+                  const QString& textureFolder)
+        : OptionsDialog(owner, cellLook, atlasHost, QStringList{textureFolder}) {}
 
     QPushButton* EditButton(std::uint32_t index) const { return editButtons[index]; }
     ColourSwatch* Swatch(std::uint32_t index) const { return swatches[index]; }
@@ -86,6 +89,7 @@ class OptionsDialog : public QDialog {
     void ChooseImage(int entry);
 
     AtlasOptions& look;
+    GameHost& host;
     QPushButton* editButtons[CELL_COLOUR_COUNT] = {};
     ColourSwatch* swatches[CELL_COLOUR_COUNT] = {};
     QComboBox* imageList = nullptr;

@@ -6,7 +6,7 @@
 
 #include "base/Log.h"
 #include "base/LogMessages.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "platform/ImageFile.h"
 
 namespace {
@@ -35,7 +35,7 @@ QSize StatusButton::sizeHint() const {
 }
 
 std::optional<std::uint32_t> StatusButton::Showing() const {
-    const Game* source = game != nullptr ? game : theGame;
+    const Game* source = game;
     if (source == nullptr) {
         return std::nullopt;
     }

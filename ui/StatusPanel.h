@@ -42,7 +42,7 @@ class StatusButton : public QAbstractButton {
     std::optional<std::uint32_t> Showing() const;
 
     int controlId;
-    // Null reads theGame at paint time.
+    // Null for a panel with no game to show.
     const Game* game;
     // What the last paint put on the screen; nothing before the first paint
     // and after one that could not paint.
@@ -55,8 +55,7 @@ class StatusButton : public QAbstractButton {
 class StatusPanel : public QWidget {
     Q_OBJECT
   public:
-    // With no game given, the panel shows theGame, whichever Game that is at
-    // paint time.
+    // With no game given, the displays stay empty.
     explicit StatusPanel(QWidget* parent = nullptr, const Game* game = nullptr);
 
     // Repaint one display from the current Game fields.

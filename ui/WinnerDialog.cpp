@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Game.h"
-#include "settings/BestTimeList.h"
+#include "game/GameBestTimes.h"
 #include "ui/DialogSupport.h"
 #include "ui/Dialogs.h"
 
-WinnerDialog::WinnerDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+WinnerDialog::WinnerDialog(QWidget* owner, Game& winner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), game(winner) {
     setModal(true);
 
     // Without a caption bar the window manager draws no border either, so
@@ -48,9 +48,7 @@ WinnerDialog::WinnerDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Fra
 }
 
 void WinnerDialog::accept() {
-    if (theGame != nullptr) {
-        InsertBestTime(*theGame, nameField->text().toStdU16String());
-    }
+    InsertBestTime(game, nameField->text().toStdU16String());
     QDialog::accept();
 }
 
@@ -66,7 +64,7 @@ void WinnerDialog::showEvent(QShowEvent* event) {
     nameField->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void ShowWinnerDialog(QWidget* owner) {
-    WinnerDialog dialog(owner);
+void ShowWinnerDialog(QWidget* owner, Game& game) {
+    WinnerDialog dialog(owner, game);
     dialog.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class Game;
 class QLineEdit;
 class QPushButton;
 
@@ -10,7 +11,7 @@ class QPushButton;
 // Game's clock under the typed name into the best times and store them.
 class WinnerDialog : public QDialog {
   public:
-    explicit WinnerDialog(QWidget* owner);
+    WinnerDialog(QWidget* owner, Game& winner);
 
     QLineEdit* NameField() const { return nameField; }
     QPushButton* OkButton() const { return okButton; }
@@ -24,6 +25,7 @@ class WinnerDialog : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    Game& game;
     QLineEdit* nameField = nullptr;
     QPushButton* okButton = nullptr;
 };

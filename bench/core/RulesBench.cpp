@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "core/Game.h"
+#include "core/Rules.h"
 #include "support/TestBoards.h"
 
 namespace {
@@ -29,11 +29,11 @@ void ClearPass(benchmark::State& state) {
 
 void DealExpert(benchmark::State& state) {
     Board board = LargeBoard();
-    Game game;
+    PlayState game;
     game.board = &board;
     game.level = 2;
     for (auto _ : state) {
-        game.NewGame();
+        Rules::NewGame(game);
         benchmark::DoNotOptimize(game.minesLeft);
     }
     state.counters["mines"] = game.minesLeft;
@@ -41,7 +41,7 @@ void DealExpert(benchmark::State& state) {
 
 void FloodFillEveryCell(benchmark::State& state) {
     Board board = LargeBoard();
-    Game game;
+    PlayState game;
     game.board = &board;
     for (auto _ : state) {
         state.PauseTiming();
@@ -50,7 +50,7 @@ void FloodFillEveryCell(benchmark::State& state) {
         }
         game.state = GAME_RUNNING;
         state.ResumeTiming();
-        game.OpenCell(0);
+        Rules::OpenCell(game, 0);
         benchmark::DoNotOptimize(game.state);
     }
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "OffscreenView.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "render/Badge.h"
 #include "render/FrameRules.h"
 #include "render/TextureAtlas.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MouseInput.h"
+#include "game/Game.h"
 #include "render/ViewSize.h"
 #include "tests/core/GameFixture.h"
 
@@ -11,7 +12,7 @@ int At6(int row, int column) {
 }  // namespace
 
 // The pick maps x / 10 to a cell, so the tests can aim by position.
-class Mouse : public GameFixture {
+class Mouse : public BasicGameFixture<Game> {
   protected:
     void SetUp() override {
         Use(QuadTorusBoard(6, 6));
@@ -26,7 +27,7 @@ class Mouse : public GameFixture {
     void TearDown() override {
         viewWidth = 500;
         viewHeight = 400;
-        GameFixture::TearDown();
+        BasicGameFixture<Game>::TearDown();
     }
 };
 

@@ -17,7 +17,7 @@ class BuildScope : public ::testing::Test {
     CurrentDirectory here{folder.Path()};
     LogCapture log;
     GameScope scope;
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
 
     void Add(const std::vector<std::uint8_t>& bytes) {
         std::string path = folder.File("object" + std::to_string(library.objectCount) + ".qvm");
@@ -362,7 +362,7 @@ TEST_F(BoardBuildTest, BuildRecordsTheChoiceAndLoadsItsBestTimes) {
 TEST(BoardBuildWithoutGame, UsesTheStoredCodecAndTouchesNoGlobals) {
     TemporaryFolder folder;
     CurrentDirectory here(folder.Path());
-    ASSERT_EQ(theGame, nullptr);
+    ASSERT_EQ(theRegistry, nullptr);
     ObjectLibrary library;
     WriteMesh(folder.File("cube.qvm"), CubeMesh(u"Cube"));
     ASSERT_NE(library.ReadObject(folder.File("cube.qvm").c_str()), 0);

@@ -34,16 +34,14 @@ std::vector<std::string> LogCapture::Errors() const {
     return lines;
 }
 
-GameScope::GameScope() : savedRegistry(theRegistry), savedGame(theGame) {
+GameScope::GameScope() : savedRegistry(theRegistry) {
     registry = std::make_unique<utlRegistry>(folder.File("settings.conf"));
     theRegistry = registry.get();
     game = std::make_unique<Game>();
     game->host = &host;
-    theGame = game.get();
 }
 
 GameScope::~GameScope() {
-    theGame = savedGame;
     theRegistry = savedRegistry;
 }
 

@@ -6,7 +6,7 @@
 
 #include "base/Log.h"
 #include "board/ObjectWriter.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "store/Registry.h"
 #include "support/RecordingHost.h"
 #include "support/TemporaryFolder.h"
@@ -28,8 +28,8 @@ class LogCapture {
     utlLog* saved;
 };
 
-// A Game with a recording host and a registry on a temporary file in place
-// of theGame and theRegistry, restored afterwards.
+// A Game with a recording host, and a registry on a temporary file in place
+// of theRegistry, restored afterwards. A library given the Game builds for it.
 class GameScope {
   public:
     GameScope();
@@ -47,7 +47,6 @@ class GameScope {
   private:
     TemporaryFolder folder;
     utlRegistry* savedRegistry;
-    Game* savedGame;
 };
 
 // Makes a folder the current directory for the scope.

@@ -62,7 +62,7 @@ TEST_F(ObjectLibraryTest, ObjectsAreReadSortedByFileNameWhateverTheDirectoryOrde
     WriteWholeFile((folder.Path() / "objects" / "broken.qvm").string(), "MINE");
     std::filesystem::create_directory(folder.Path() / "objects" / "sub.qvm");
 
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     EXPECT_EQ(Names(library),
               (std::vector<std::u16string>{u"apple", u"Apricot", u"banana", u"Cherry", u"date",
                                            u"fig", u"kiwi", u"mango", u"Zebra"}));
@@ -99,7 +99,7 @@ TEST_F(ObjectLibraryTest, SixtyFifthObjectIsLeftOutWithALine) {
     }
     ASSERT_EQ(leftOut + broken, 3);
 
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     EXPECT_EQ(library.objectCount, 64u);
     EXPECT_EQ(Names(library), expected);
     std::vector<std::string> errors = log.Errors();
@@ -116,7 +116,7 @@ TEST_F(ObjectLibraryTest, BuildByNameFindsTheFirstExactMatch) {
     AddFile("one.qvm");
     AddFile("two.qvm");
     WriteMesh((folder.Path() / "objects" / "zz-again.qvm").string(), CubeMesh(u"two", 4.0f));
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     ASSERT_EQ(library.objectCount, 3u);
     auto first = [&](const std::u16string& name) {
         for (std::int32_t i = 0; i < 3; ++i) {
@@ -158,7 +158,7 @@ TEST_F(ObjectLibraryTest, BuildByNameFindsTheFirstExactMatch) {
 TEST_F(ObjectLibraryTest, RebuildKeepsTheBoardAndChangesTheDivision) {
     AddFile("alpha.qvm");
     AddFile("beta.qvm");
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     std::int32_t beta = library.objects[0]->name == u"beta" ? 0 : 1;
     ASSERT_EQ(library.Build(beta, 0), 1u);
     EXPECT_EQ(library.Rebuild(3), 1u);
@@ -173,7 +173,7 @@ TEST_F(ObjectLibraryTest, RebuildKeepsTheBoardAndChangesTheDivision) {
 
 TEST_F(ObjectLibraryTest, EmptyLibraryLogsAndBuildsNothing) {
     std::filesystem::remove(folder.Path() / "objects");
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     EXPECT_EQ(library.objectCount, 0u);
     EXPECT_EQ(library.BuildByName(u"Cube", 0), 0u);
     EXPECT_EQ(library.Rebuild(0), 1u);
@@ -199,7 +199,7 @@ TEST_F(ObjectLibraryTest, PlayersBoardsFollowTheProgramsWithinOneLimit) {
     for (const std::string name : {"gamma", "alpha", "beta"}) {
         WriteMesh((own / (name + ".qvm")).string(), CubeMesh(Wide(name)));
     }
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     if (saved != nullptr) {
         setenv("XDG_DATA_HOME", restore.c_str(), 1);
     } else {
@@ -211,12 +211,13 @@ TEST_F(ObjectLibraryTest, PlayersBoardsFollowTheProgramsWithinOneLimit) {
     // The player's come sorted by name too, after all of the program's.
     EXPECT_EQ(std::vector<std::u16string>(names.begin() + 62, names.end()),
               (std::vector<std::u16string>{u"alpha", u"beta"}));
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"ERROR 0021: Too many objects, file left out"});
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{"ERROR 0021: Too many objects, file left out"});
 }
 
 TEST_F(ObjectLibraryTest, FilesAddedLaterAreNotSeenAndReleaseEmptiesAll) {
     AddFile("first.qvm");
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     AddFile("second.qvm");
     EXPECT_EQ(library.objectCount, 1u);
     ASSERT_EQ(library.BuildByName(u"second", 0), 1u);
@@ -230,7 +231,7 @@ TEST_F(ObjectLibraryTest, FilesAddedLaterAreNotSeenAndReleaseEmptiesAll) {
 
 TEST_F(ObjectLibraryTest, DestroyedLibraryTakesItsBoardFromTheGame) {
     {
-        ObjectLibrary library;
+        ObjectLibrary library{scope.game.get()};
         EXPECT_EQ(scope.game->board, &library.board);
     }
     EXPECT_EQ(scope.game->board, nullptr);

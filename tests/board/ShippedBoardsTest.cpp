@@ -20,7 +20,7 @@ class ShippedBoardsTest : public ::testing::Test {
 };
 
 TEST_F(ShippedBoardsTest, EveryShippedBoardIsBesideTheProgram) {
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     std::set<std::u16string> names;
     for (std::uint32_t i = 0; i < library.objectCount; ++i) {
         names.insert(library.objects[i]->name);
@@ -42,7 +42,7 @@ TEST_F(ShippedBoardsTest, EveryShippedBoardIsBesideTheProgram) {
 }
 
 TEST_F(ShippedBoardsTest, EveryDivisionOfEveryBoardBuilds) {
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     ASSERT_GT(library.objectCount, 0u);
     std::uint32_t largest = 0;
     for (std::uint32_t i = 0; i < library.objectCount; ++i) {
@@ -80,7 +80,7 @@ TEST_F(ShippedBoardsTest, EveryDivisionOfEveryBoardBuilds) {
 TEST_F(ShippedBoardsTest, TheFirstRunBoardShipsAndHasMinesAtTheFirstLevel) {
     Game& game = *scope.game;
     EXPECT_EQ(std::u16string(game.boardName), FIRST_RUN_BOARD);
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     ASSERT_EQ(library.BuildByName(game.boardName, 0), 1u);
     ASSERT_GE(library.current, 0);
     EXPECT_EQ(library.objects[static_cast<std::size_t>(library.current)]->name, FIRST_RUN_BOARD);
@@ -98,7 +98,7 @@ TEST(ShippedBoards, AreCountedRightInTheReadme) {
 }
 
 TEST_F(ShippedBoardsTest, EveryCellIsFlatAndWellShaped) {
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     ASSERT_GT(library.objectCount, 0u);
     for (std::uint32_t i = 0; i < library.objectCount; ++i) {
         const BoardObject& object = *library.objects[i];
@@ -119,7 +119,7 @@ TEST(CellShape, MeasuresFlatnessAnglesAndArea) {
     // A unit square, the same square with one corner lifted by a hundredth of
     // its diagonal, and a sliver triangle.
     const double lift = 0.01 * std::sqrt(2.0);
-    std::vector<Point> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0},  {0, 1, 0},
+    std::vector<Point> points = {{0, 0, 0},    {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                  {1, 1, lift}, {0, 0, 0}, {1, 0, 0}, {0.5, 0.05, 0}};
     CellShape square = MeasureCell(points, {0, 1, 2, 3});
     EXPECT_NEAR(square.flatness, 0.0, 1e-15);
@@ -152,7 +152,7 @@ TEST_F(ShippedBoardsTest, ConvexBoardsFaceInwards) {
                                              u"Geodesic Sphere 320",
                                              u"Goldberg Sphere 42",
                                              u"Hexagon Sphere"};
-    ObjectLibrary library;
+    ObjectLibrary library{scope.game.get()};
     std::uint32_t checked = 0;
     for (std::uint32_t i = 0; i < library.objectCount; ++i) {
         if (convex.count(library.objects[i]->name) == 0) {

@@ -23,7 +23,7 @@ class Actions : public GameFixture {
 TEST_F(Actions, FloodFillStopsAtAFlaggedSafeCellAndGoesAroundIt) {
     Arrange({At6(0, 0)});
     At(At6(3, 3)).flags |= CELL_FLAG;  // a wrong flag in the middle of the zero area
-    ASSERT_EQ(game.OpenCell(At6(3, 2)), 1u);
+    ASSERT_EQ(Rules::OpenCell(game, At6(3, 2)), 1u);
     for (int i = 0; i < 36; ++i) {
         if (i == At6(0, 0) || i == At6(3, 3)) {
             EXPECT_FALSE(Opened(i)) << i;
@@ -42,7 +42,7 @@ TEST_F(Actions, OpeningAMineLosesAndRevealsMinesAndWrongFlags) {
     At(At6(5, 5)).flags |= CELL_QUESTION;  // safe and marked: stays as it is
     game.state = GAME_RUNNING;
     host.now = 777;
-    ASSERT_EQ(game.OpenCell(At6(0, 0)), 1u);
+    ASSERT_EQ(Rules::OpenCell(game, At6(0, 0)), 1u);
 
     EXPECT_EQ(At(At6(0, 0)).flags & (CELL_OPENED | CELL_EXPLODED | CELL_MINE),
               CELL_OPENED | CELL_EXPLODED | CELL_MINE);
@@ -66,21 +66,21 @@ TEST_F(Actions, OpeningAMineLosesAndRevealsMinesAndWrongFlags) {
               (std::vector<std::string>{"stop 1", "play 3", "timer stop", "face", "counter"}));
 
     // After the loss every action does nothing.
-    EXPECT_EQ(game.OpenCell(At6(1, 3)), 0u);
-    EXPECT_EQ(game.MarkCell(At6(1, 3)), 0u);
-    game.Tick();
+    EXPECT_EQ(Rules::OpenCell(game, At6(1, 3)), 0u);
+    EXPECT_EQ(Rules::MarkCell(game, At6(1, 3)), 0u);
+    Rules::Tick(game);
     EXPECT_EQ(game.clock, 0u);
 }
 
 TEST_F(Actions, FirstActionCanLoseAtOnceAndTheClockStaysAtZero) {
     Arrange({At6(1, 1)});
-    game.OpenCell(At6(1, 1));
+    Rules::OpenCell(game, At6(1, 1));
     EXPECT_EQ(game.face, FACE_LOST);
     EXPECT_EQ(board.animation, ANIM_EXPLODING);
     for (const Cell& cell : board.cells) {
         EXPECT_FALSE(cell.flags & CELL_FRESH);
     }
-    game.Tick();
+    Rules::Tick(game);
     EXPECT_EQ(game.clock, 0u);
 }
 
@@ -88,27 +88,27 @@ TEST_F(Actions, FlaggedCellDoesNotOpenQuestionMarkedCellOpensAndKeepsItsMark) {
     Arrange({At6(0, 0)});
     At(At6(0, 1)).flags |= CELL_FLAG;
     At(At6(1, 1)).flags |= CELL_QUESTION;
-    EXPECT_EQ(game.OpenCell(At6(0, 1)), 0u);
+    EXPECT_EQ(Rules::OpenCell(game, At6(0, 1)), 0u);
     EXPECT_FALSE(Opened(At6(0, 1)));
-    EXPECT_EQ(game.OpenCell(At6(1, 1)), 1u);
+    EXPECT_EQ(Rules::OpenCell(game, At6(1, 1)), 1u);
     EXPECT_EQ(At(At6(1, 1)).flags & (CELL_OPENED | CELL_QUESTION), CELL_OPENED | CELL_QUESTION);
 }
 
 TEST_F(Actions, InvalidIndicesAndEmptyBoardsAreRefused) {
     Arrange({});
     for (int index : {-1, 36, 1000}) {
-        EXPECT_EQ(game.OpenCell(index), 0u);
-        EXPECT_EQ(game.MarkCell(index), 0u);
-        EXPECT_EQ(game.Chord(index), 0u);
+        EXPECT_EQ(Rules::OpenCell(game, index), 0u);
+        EXPECT_EQ(Rules::MarkCell(game, index), 0u);
+        EXPECT_EQ(Rules::Chord(game, index), 0u);
     }
     EXPECT_EQ(game.state, GAME_RUNNING | GAME_WAITING) << "a refused action is no first action";
     Board empty;
     empty.vertices.push_back({0, 0, 0});
     Use(empty);
     game.state = 3;
-    EXPECT_EQ(game.OpenCell(0), 0u);
-    EXPECT_EQ(game.PressCell(), 0u);
-    EXPECT_EQ(game.ReleaseCells(), 0u);
+    EXPECT_EQ(Rules::OpenCell(game, 0), 0u);
+    EXPECT_EQ(Rules::PressCell(game), 0u);
+    EXPECT_EQ(Rules::ReleaseCells(game), 0u);
 }
 
 TEST_F(Actions, MarkCyclesWithAndWithoutQuestionMarks) {
@@ -132,7 +132,7 @@ TEST_F(Actions, MarkCyclesWithAndWithoutQuestionMarks) {
         game.marks = c.marks;
         At(At6(2, 2)).flags |= c.before;
         std::int32_t left = game.minesLeft;
-        EXPECT_EQ(game.MarkCell(At6(2, 2)), 1u);
+        EXPECT_EQ(Rules::MarkCell(game, At6(2, 2)), 1u);
         EXPECT_EQ(At(At6(2, 2)).flags & (CELL_FLAG | CELL_QUESTION), c.after)
             << "marks " << c.marks << " from " << c.before;
         EXPECT_EQ(game.minesLeft - left, c.counterChange);
@@ -143,10 +143,10 @@ TEST_F(Actions, MarkCyclesWithAndWithoutQuestionMarks) {
 
 TEST_F(Actions, MarkingAnOpenedCellChangesNothingButMovesTheSelection) {
     Arrange({At6(0, 0)});
-    game.OpenCell(At6(3, 3));
+    Rules::OpenCell(game, At6(3, 3));
     game.selectedCell = -1;
     std::uint16_t before = At(At6(3, 3)).flags;
-    EXPECT_EQ(game.MarkCell(At6(3, 3)), 1u);
+    EXPECT_EQ(Rules::MarkCell(game, At6(3, 3)), 1u);
     EXPECT_EQ(At(At6(3, 3)).flags, before);
     EXPECT_EQ(game.selectedCell, At6(3, 3));
 }
@@ -165,12 +165,12 @@ TEST_F(Actions, ChordOpensOnlyWhenTheFlagsMatchTheCount) {
     };
     for (const Case& c : cases) {
         Arrange({At6(1, 1), At6(3, 3), At6(5, 5)});  // (5,5) keeps the game from being won
-        game.OpenCell(At6(2, 2));
+        Rules::OpenCell(game, At6(2, 2));
         ASSERT_EQ(At(At6(2, 2)).Count(), 2u);
         for (int flag : c.flags) {
             At(flag).flags |= CELL_FLAG;
         }
-        EXPECT_EQ(game.Chord(At6(2, 2)), 1u);
+        EXPECT_EQ(Rules::Chord(game, At6(2, 2)), 1u);
         std::set<int> flagged(c.flags.begin(), c.flags.end());
         for (int k = 0; k < At(At6(2, 2)).neighbourCount && !c.loses; ++k) {
             int n = At(At6(2, 2)).neighbours[k];
@@ -194,12 +194,12 @@ TEST_F(Actions, ChordOpensOnlyWhenTheFlagsMatchTheCount) {
 TEST_F(Actions, ChordOnAClosedCellPressesItAndItsClosedNeighbours) {
     Arrange({At6(0, 0)});
     At(At6(2, 3)).flags |= CELL_FLAG;
-    game.Chord(At6(2, 2));
+    Rules::Chord(game, At6(2, 2));
     EXPECT_TRUE(At(At6(2, 2)).flags & CELL_PRESSED);
     EXPECT_TRUE(At(At6(1, 1)).flags & CELL_PRESSED);
     EXPECT_FALSE(At(At6(2, 3)).flags & CELL_PRESSED) << "flagged cells are not pressed";
     EXPECT_FALSE(At(At6(4, 4)).flags & CELL_PRESSED);
-    game.ReleaseCells();
+    Rules::ReleaseCells(game);
     for (const Cell& cell : board.cells) {
         EXPECT_FALSE(cell.flags & CELL_PRESSED);
     }
@@ -209,15 +209,13 @@ TEST_F(Actions, ChordOnAClosedCellPressesItAndItsClosedNeighbours) {
 TEST_F(Actions, PressHighlightsThePickedCellAndReleaseEndsIt) {
     Arrange({At6(0, 0)});
     host.pickResult = At6(4, 4);
-    game.viewRotation[1] = 0.5;
-    EXPECT_EQ(game.PressCell(), 1u);
-    EXPECT_EQ(game.dragStartRotation[1], 0.5);
+    EXPECT_EQ(Rules::PressCell(game), 1u);
     EXPECT_EQ(game.state, GAME_RUNNING);
     EXPECT_EQ(board.animation, ANIM_NORMAL);
     EXPECT_EQ(game.face, FACE_PRESSED);
     EXPECT_TRUE(At(At6(4, 4)).flags & CELL_PRESSED);
     EXPECT_EQ(game.selectedCell, At6(4, 4));
-    EXPECT_EQ(game.ReleaseCells(), 1u);
+    EXPECT_EQ(Rules::ReleaseCells(game), 1u);
     EXPECT_FALSE(At(At6(4, 4)).flags & CELL_PRESSED);
     EXPECT_EQ(game.face, FACE_NORMAL);
 }
@@ -228,8 +226,8 @@ TEST_F(Actions, PressOnTheBackgroundDoesNothingAndNeitherDoesTheRelease) {
         game.selectedCell = -1;
         return -1;
     };
-    EXPECT_EQ(game.PressCell(), 0u);
-    EXPECT_EQ(game.ReleaseCells(), 0u);
+    EXPECT_EQ(Rules::PressCell(game), 0u);
+    EXPECT_EQ(Rules::ReleaseCells(game), 0u);
     EXPECT_EQ(game.state, GAME_RUNNING | GAME_WAITING);
     EXPECT_EQ(game.face, FACE_NORMAL);
     EXPECT_TRUE(At(0).flags & CELL_FRESH);

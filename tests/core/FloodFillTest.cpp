@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "core/Game.h"
+#include "core/Rules.h"
 #include "support/RecordingHost.h"
 #include "support/TestBoards.h"
 
@@ -85,7 +85,7 @@ TEST(FloodFill, MatchesTheRecursiveOpeningOnSeededBoards) {
         Board board = reference.board;
 
         RecordingHost host;
-        Game game;
+        PlayState game;
         game.board = &board;
         game.host = &host;
         game.state = GAME_RUNNING;
@@ -97,7 +97,7 @@ TEST(FloodFill, MatchesTheRecursiveOpeningOnSeededBoards) {
         }
 
         reference.Open(start);
-        game.OpenCell(start);
+        Rules::OpenCell(game, start);
         SCOPED_TRACE("seed " + std::to_string(seed));
         for (std::uint32_t i = 0; i < board.cellCount; ++i) {
             ASSERT_EQ(board.cells[i].flags, reference.board.cells[i].flags) << "cell " << i;
@@ -115,10 +115,10 @@ TEST(FloodFill, OpensTheLargestBoardWithoutRecursion) {
     for (Cell& cell : board.cells) {
         cell.flags = 0;
     }
-    Game game;
+    PlayState game;
     game.board = &board;
     game.state = GAME_RUNNING;
-    game.OpenCell(0);
+    Rules::OpenCell(game, 0);
     for (const Cell& cell : board.cells) {
         ASSERT_TRUE(cell.IsOpened());
     }

@@ -20,46 +20,44 @@ int At6(int row, int column) {
 TEST_F(FrameRequests, EveryChangeOfTheBoardOrTheTurnAsksAndNothingElseDoes) {
     struct Case {
         const char* what;
-        std::function<void(Game&, RecordingHost&)> act;
+        std::function<void(PlayState&, RecordingHost&)> act;
         bool asks;
     };
     const Case cases[] = {
-        {"a new game", [](Game& g, RecordingHost&) { g.NewGame(); }, true},
-        {"opening a cell", [](Game& g, RecordingHost&) { g.OpenCell(At6(3, 3)); }, true},
-        {"opening a mine", [](Game& g, RecordingHost&) { g.OpenCell(At6(0, 0)); }, true},
-        {"a flag", [](Game& g, RecordingHost&) { g.MarkCell(At6(2, 2)); }, true},
+        {"a new game", [](PlayState& g, RecordingHost&) { Rules::NewGame(g); }, true},
+        {"opening a cell", [](PlayState& g, RecordingHost&) { Rules::OpenCell(g, At6(3, 3)); },
+         true},
+        {"opening a mine", [](PlayState& g, RecordingHost&) { Rules::OpenCell(g, At6(0, 0)); },
+         true},
+        {"a flag", [](PlayState& g, RecordingHost&) { Rules::MarkCell(g, At6(2, 2)); }, true},
         {"a press",
-         [](Game& g, RecordingHost& h) {
+         [](PlayState& g, RecordingHost& h) {
              h.pickResult = At6(2, 2);
-             g.PressCell();
+             Rules::PressCell(g);
          },
          true},
-        {"a chord", [](Game& g, RecordingHost&) { g.Chord(At6(2, 2)); }, true},
+        {"a chord", [](PlayState& g, RecordingHost&) { Rules::Chord(g, At6(2, 2)); }, true},
         {"a release",
-         [](Game& g, RecordingHost&) {
+         [](PlayState& g, RecordingHost&) {
              g.selectedCell = At6(2, 2);
-             g.ReleaseCells();
+             Rules::ReleaseCells(g);
          },
          true},
-        {"a drag step",
-         [](Game& g, RecordingHost&) {
-             g.mouseX = 100;
-             g.RotateView(140, 0);
-         },
-         true},
-        {"a press on the background", [](Game& g, RecordingHost&) { g.PressCell(); }, false},
-        {"opening outside the board", [](Game& g, RecordingHost&) { g.OpenCell(36); }, false},
+        {"a press on the background", [](PlayState& g, RecordingHost&) { Rules::PressCell(g); },
+         false},
+        {"opening outside the board", [](PlayState& g, RecordingHost&) { Rules::OpenCell(g, 36); },
+         false},
         {"an action after the loss",
-         [](Game& g, RecordingHost&) {
+         [](PlayState& g, RecordingHost&) {
              g.state = 0;
-             g.MarkCell(At6(2, 2));
+             Rules::MarkCell(g, At6(2, 2));
          },
          false},
         // The clock is the panel's: its tick repaints the clock, not the view.
         {"a clock tick",
-         [](Game& g, RecordingHost&) {
+         [](PlayState& g, RecordingHost&) {
              g.state = GAME_RUNNING;
-             g.Tick();
+             Rules::Tick(g);
          },
          false},
     };
@@ -87,7 +85,7 @@ TEST_F(FrameRequests, TheWinningBoardIsDueBeforeTheWinnerDialogOpens) {
     At(At6(0, 0)).flags |= CELL_FLAG;
     game.bestTimes[9] = 999;
     // The flood fill from a far zero cell opens the last cells and wins inside it.
-    game.OpenCell(At6(3, 3));
+    Rules::OpenCell(game, At6(3, 3));
     ASSERT_EQ(game.face, FACE_WON);
     EXPECT_GT(winnerHost.requestsAtDialog, 0);
 }

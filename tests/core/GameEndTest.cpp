@@ -33,7 +33,7 @@ TEST_F(End, WinsWithEveryMineFlaggedEvenWithAnExtraFlag) {
     OpenAllSafeBut(At6(5, 5));
     At(At6(5, 5)).flags &= static_cast<std::uint16_t>(~CELL_OPENED);
     game.clock = 42;
-    game.OpenCell(At6(5, 5));
+    Rules::OpenCell(game, At6(5, 5));
     EXPECT_EQ(game.state, 0u);
     EXPECT_EQ(game.face, FACE_WON);
     EXPECT_EQ(game.minesLeft, -1);
@@ -46,10 +46,10 @@ TEST_F(End, AnUnflaggedMineBlocksTheVictoryUntilItIsFlagged) {
     game.state = GAME_RUNNING;
     At(At6(0, 0)).flags |= CELL_FLAG;
     OpenAllSafeBut(-1);
-    game.CheckEnd();
+    Rules::CheckEnd(game);
     EXPECT_EQ(game.state, GAME_RUNNING);
     game.mouseButtons = MOUSE_RIGHT;
-    game.MarkCell(At6(3, 3));
+    Rules::MarkCell(game, At6(3, 3));
     EXPECT_EQ(game.face, FACE_WON);
     EXPECT_EQ(game.mouseButtons, 0u);
     EXPECT_EQ(host.Count("play 2"), 1);
@@ -69,7 +69,7 @@ TEST_F(End, WinnerDialogOnlyForATimeBelowTheTenthBest) {
         OpenAllSafeBut(At6(2, 2));
         game.clock = c.clock;
         game.bestTimes[9] = c.tenth;
-        game.OpenCell(At6(2, 2));
+        Rules::OpenCell(game, At6(2, 2));
         EXPECT_EQ(game.face, FACE_WON);
         EXPECT_EQ(host.Has("winner"), c.dialog) << c.clock << " against " << c.tenth;
         EXPECT_EQ(host.Has("post 40013"), c.dialog);
@@ -79,10 +79,10 @@ TEST_F(End, WinnerDialogOnlyForATimeBelowTheTenthBest) {
 TEST_F(End, FirstActionCanWinAtOnceOnABoardWithoutMines) {
     // 19 cells at Beginner get no mine: any opening wins.
     Use(RingBoard(19));
-    game.NewGame();
+    Rules::NewGame(game);
     ASSERT_EQ(game.minesLeft, 0);
     host.calls.clear();
-    game.OpenCell(5);
+    Rules::OpenCell(game, 5);
     EXPECT_EQ(game.face, FACE_WON);
     EXPECT_EQ(host.Count("winner"), 1);
     EXPECT_EQ(host.Count("play 2"), 1);
@@ -91,27 +91,27 @@ TEST_F(End, FirstActionCanWinAtOnceOnABoardWithoutMines) {
 
 TEST_F(End, ClockCountsFromTheFirstActionAndStopsAt999) {
     Arrange({At6(0, 0)});
-    game.Tick();
+    Rules::Tick(game);
     EXPECT_EQ(game.clock, 0u) << "a dealt game waits for its first action";
     EXPECT_FALSE(host.Has("clock"));
-    game.MarkCell(At6(2, 2));
-    game.Tick();
+    Rules::MarkCell(game, At6(2, 2));
+    Rules::Tick(game);
     EXPECT_EQ(game.clock, 1u);
     EXPECT_TRUE(host.Has("clock"));
     game.clock = 998;
-    game.Tick();
-    game.Tick();
+    Rules::Tick(game);
+    Rules::Tick(game);
     EXPECT_EQ(game.clock, 999u);
 
     // The game can still be won at 999, which never qualifies against 999.
-    game.MarkCell(At6(2, 2));  // take the flag back
+    Rules::MarkCell(game, At6(2, 2));  // take the flag back
     At(At6(0, 0)).flags |= CELL_FLAG;
     OpenAllSafeBut(At6(4, 4));
     host.calls.clear();
-    game.OpenCell(At6(4, 4));
+    Rules::OpenCell(game, At6(4, 4));
     EXPECT_EQ(game.face, FACE_WON);
     EXPECT_FALSE(host.Has("winner"));
-    game.Tick();
+    Rules::Tick(game);
     EXPECT_EQ(game.clock, 999u) << "after a victory the clock keeps its value";
 }
 
@@ -119,7 +119,7 @@ TEST_F(End, VictoryInsideAFloodFillHappensOnce) {
     // One flagged mine; opening a far zero cell floods the whole rest.
     Arrange({At6(0, 0)});
     At(At6(0, 0)).flags |= CELL_FLAG;
-    game.OpenCell(At6(3, 3));
+    Rules::OpenCell(game, At6(3, 3));
     EXPECT_EQ(game.face, FACE_WON);
     EXPECT_EQ(host.Count("winner"), 1);
     EXPECT_EQ(host.Count("play 2"), 1);

@@ -5,12 +5,14 @@
 #include <initializer_list>
 #include <memory>
 
-#include "core/Game.h"
+#include "core/Rules.h"
 #include "support/RecordingHost.h"
 #include "support/TestBoards.h"
 
-// A game on a hand-made board with a recording host and a known layout.
-class GameFixture : public ::testing::Test {
+// A game on a hand-made board with a recording host and a known layout: the
+// rules' own state, or (for what sits above the rules) a whole Game.
+template <typename Played>
+class BasicGameFixture : public ::testing::Test {
   protected:
     void Use(Board made) {
         board = std::move(made);
@@ -47,7 +49,9 @@ class GameFixture : public ::testing::Test {
 
     void TearDown() override { gameSample = victorySample = destroySample = 0; }
 
-    Game game;
+    Played game;
     Board board;
     RecordingHost host;
 };
+
+using GameFixture = BasicGameFixture<PlayState>;

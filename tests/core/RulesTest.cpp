@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "core/Game.h"
+#include "core/Rules.h"
 #include "tests/core/GameFixture.h"
 
 // The generator is the C runtime's, reproduced: these are its first values
@@ -30,7 +30,7 @@ TEST_F(Deal, MineCountFollowsDensityCutTowardZero) {
     for (const Case& c : cases) {
         Use(RingBoard(c.cells));
         game.level = c.level;
-        ASSERT_EQ(game.NewGame(), 1u);
+        ASSERT_EQ(Rules::NewGame(game), 1u);
         int mines = 0;
         for (const Cell& cell : board.cells) {
             mines += cell.IsMine() ? 1 : 0;
@@ -48,7 +48,7 @@ TEST_F(Deal, ResetsStateAndAsksForTimerSoundAndRedraws) {
     game.clock = 55;
     game.face = FACE_LOST;
     host.now = 1234;
-    game.NewGame();
+    Rules::NewGame(game);
     EXPECT_EQ(game.state, GAME_RUNNING | GAME_WAITING);
     EXPECT_EQ(game.face, FACE_NORMAL);
     EXPECT_EQ(game.clock, 0u);
@@ -64,7 +64,7 @@ TEST_F(Deal, ResetsStateAndAsksForTimerSoundAndRedraws) {
 
 TEST_F(Deal, BoardWithoutVerticesDealsNothing) {
     Use(Board{});
-    EXPECT_EQ(game.NewGame(), 0u);
+    EXPECT_EQ(Rules::NewGame(game), 0u);
     EXPECT_EQ(game.state, GAME_RUNNING | GAME_WAITING);
     EXPECT_EQ(board.animation, ANIM_NEW_GAME);
     EXPECT_TRUE(host.calls.empty());
@@ -73,7 +73,7 @@ TEST_F(Deal, BoardWithoutVerticesDealsNothing) {
 TEST_F(Deal, SameLayoutInEveryFreshRunAndCountsStayAtMostSeven) {
     // Twelve neighbours per cell at Expert density pushes many counts to the
     // limit, so the refusal rule is exercised.
-    auto layout = [](Game& g) {
+    auto layout = [](PlayState& g) {
         std::vector<std::uint16_t> flags;
         for (const Cell& cell : g.board->cells) {
             flags.push_back(cell.flags);
@@ -82,14 +82,14 @@ TEST_F(Deal, SameLayoutInEveryFreshRunAndCountsStayAtMostSeven) {
     };
     Board first = TriangleTorusBoard(60, 60);
     Board second = first;
-    Game a, b;
+    PlayState a, b;
     a.board = &first;
     b.board = &second;
     a.level = b.level = 2;
-    a.NewGame();
-    b.NewGame();
+    Rules::NewGame(a);
+    Rules::NewGame(b);
     EXPECT_EQ(layout(a), layout(b));
-    a.NewGame();
+    Rules::NewGame(a);
     EXPECT_NE(layout(a), layout(b)) << "the next deal of a run is a new layout";
 
     int sevens = 0;
@@ -124,7 +124,7 @@ TEST_F(Deal, EqualDrawsProbeOnToTheNextFreeCell) {
     }
     ASSERT_GE(start, 0);
     game.random.state = state;
-    game.NewGame();
+    Rules::NewGame(game);
     EXPECT_EQ(game.minesLeft, 2);
     EXPECT_TRUE(At(start).IsMine());
     EXPECT_TRUE(At((start + 1) % 14).IsMine());

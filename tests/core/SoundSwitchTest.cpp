@@ -26,16 +26,19 @@ class SoundSwitch : public GameFixture {
 TEST_F(SoundSwitch, EverySoundOfTheRulesFollowsTheSwitch) {
     struct Case {
         const char* what;
-        std::function<void(Game&)> act;
+        std::function<void(PlayState&)> act;
         std::vector<std::string> on, off;
     };
     const Case cases[] = {
-        {"a new game", [](Game& g) { g.NewGame(); }, {"loop 1"}, {}},
-        {"a mine opened", [](Game& g) { g.OpenCell(0); }, {"stop 1", "play 3"}, {"stop 1"}},
+        {"a new game", [](PlayState& g) { Rules::NewGame(g); }, {"loop 1"}, {}},
+        {"a mine opened",
+         [](PlayState& g) { Rules::OpenCell(g, 0); },
+         {"stop 1", "play 3"},
+         {"stop 1"}},
         {"the last safe cell opened",
-         [](Game& g) {
-             g.MarkCell(0);
-             g.OpenCell(2);
+         [](PlayState& g) {
+             Rules::MarkCell(g, 0);
+             Rules::OpenCell(g, 2);
          },
          {"stop 1", "play 2"},
          {"stop 1"}},
@@ -66,11 +69,11 @@ TEST_F(SoundSwitch, OffSilencesAtOnceAndOnBringsBackTheMusicOfAGameInPlay) {
         SCOPED_TRACE(c.what);
         Arrange({0});
         game.state = c.state;
-        game.SwitchSound(false);
+        Rules::SwitchSound(game, false);
         EXPECT_EQ(game.sound, 0u);
         EXPECT_EQ(SoundCalls(), (std::vector<std::string>{"stop 1", "stop 2", "stop 3"}));
         host.calls.clear();
-        game.SwitchSound(true);
+        Rules::SwitchSound(game, true);
         EXPECT_EQ(game.sound, 1u);
         EXPECT_EQ(SoundCalls(), c.onAgain);
     }
@@ -78,9 +81,9 @@ TEST_F(SoundSwitch, OffSilencesAtOnceAndOnBringsBackTheMusicOfAGameInPlay) {
 
 TEST_F(SoundSwitch, OnAgainPlaysNothingWithoutADealtBoard) {
     game.board = nullptr;
-    game.NewGame();
+    Rules::NewGame(game);
     host.calls.clear();
-    game.SwitchSound(true);
+    Rules::SwitchSound(game, true);
     EXPECT_TRUE(SoundCalls().empty());
 }
 

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
-#include "lang/LanguageCatalog.h"
-#include "store/Registry.h"
 #include "base/TextBuffer.h"
+#include "game/GameBestTimes.h"
+#include "lang/LanguageCatalog.h"
 #include "settings/BestTimeList.h"
+#include "store/Registry.h"
 
 namespace {
 

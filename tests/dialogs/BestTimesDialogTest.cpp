@@ -42,7 +42,7 @@ class BestTimesDialogTest : public DialogTest {
 };
 
 TEST_F(BestTimesDialogTest, AFreshStoreShowsTenUnwonRowsUnderFixedHeadings) {
-    BestTimesDialog dialog(nullptr, {u"Cube", u"Torus"}, 0);
+    BestTimesDialog dialog(nullptr, *game, {u"Cube", u"Torus"}, 0);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf16(LookupText(u"GAME_TABLE")));
     QTreeWidgetItem* header = dialog.Rows()->headerItem();
     EXPECT_EQ(header->text(0), "Pos.");
@@ -76,7 +76,7 @@ TEST_F(BestTimesDialogTest, StartsFromTheGameListAndBrowsesOtherCombinationsFrom
     StoreList(1, 3, u"Torus", u"S", 300);
     StoreList(1, 3, u"Cube", u"C", 400);
 
-    BestTimesDialog dialog(nullptr, {u"Cube", u"Torus"}, 1);
+    BestTimesDialog dialog(nullptr, *game, {u"Cube", u"Torus"}, 1);
     dialog.show();
     EXPECT_EQ(dialog.SubdivisionList()->currentIndex(), 2);
     EXPECT_EQ(dialog.LevelList()->currentIndex(), 1);
@@ -106,7 +106,7 @@ TEST_F(BestTimesDialogTest, StartsFromTheGameListAndBrowsesOtherCombinationsFrom
 TEST_F(BestTimesDialogTest, ResetScoresClearsTheCurrentListInMemoryStoreAndOnScreen) {
     StoreList(0, 0, u"Cube", u"P", 10);
     game->LoadBestTimes();
-    BestTimesDialog dialog(nullptr, {u"Cube", u"Torus"}, 0);
+    BestTimesDialog dialog(nullptr, *game, {u"Cube", u"Torus"}, 0);
     dialog.show();
     EXPECT_EQ(Column(dialog, 1), Listed("P", 0));
 
@@ -127,7 +127,7 @@ TEST_F(BestTimesDialogTest, ResetWhileBrowsingAnotherListClearsOnlyTheGameList) 
     StoreList(0, 0, u"Cube", u"P", 10);
     StoreList(0, 0, u"Torus", u"T", 50);
     game->LoadBestTimes();
-    BestTimesDialog dialog(nullptr, {u"Cube", u"Torus"}, 0);
+    BestTimesDialog dialog(nullptr, *game, {u"Cube", u"Torus"}, 0);
     dialog.show();
     QTest::keyClick(dialog.BoardList(), Qt::Key_Down);  // Torus
     dialog.ResetButton()->click();
@@ -141,7 +141,7 @@ TEST_F(BestTimesDialogTest, ResetWhileBrowsingAnotherListClearsOnlyTheGameList) 
 
 TEST_F(BestTimesDialogTest, EndsThroughOkOrTheCloseBoxButNotEscape) {
     {
-        BestTimesDialog dialog(nullptr, {u"Cube"}, 0);
+        BestTimesDialog dialog(nullptr, *game, {u"Cube"}, 0);
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog.isVisible());
@@ -150,7 +150,7 @@ TEST_F(BestTimesDialogTest, EndsThroughOkOrTheCloseBoxButNotEscape) {
         EXPECT_EQ(dialog.result(), 1);
     }
     {
-        BestTimesDialog dialog(nullptr, {u"Cube"}, 0);
+        BestTimesDialog dialog(nullptr, *game, {u"Cube"}, 0);
         dialog.show();
         EXPECT_TRUE(dialog.close());
         EXPECT_EQ(dialog.result(), 1);
@@ -159,7 +159,7 @@ TEST_F(BestTimesDialogTest, EndsThroughOkOrTheCloseBoxButNotEscape) {
 
 TEST_F(BestTimesDialogTest, WithoutBoardsTheGameBoardNameIsRead) {
     StoreList(1, 0, u"Cube", u"N", 60);
-    BestTimesDialog dialog(nullptr, {}, -1);
+    BestTimesDialog dialog(nullptr, *game, {}, -1);
     dialog.show();
     EXPECT_EQ(dialog.BoardList()->currentIndex(), -1);
     QTest::keyClick(dialog.LevelList(), Qt::Key_Down);

@@ -52,11 +52,9 @@ void DialogTest::SetUp() {
     game->level = 0;
     game->division = 0;
     game->host = &host;
-    theGame = game.get();
 }
 
 void DialogTest::TearDown() {
-    theGame = nullptr;
     game.reset();
     delete theRegistry;
     theRegistry = nullptr;

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "support/RecordingHost.h"
 #include "support/TemporaryFolder.h"
 

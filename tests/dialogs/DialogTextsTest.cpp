@@ -50,7 +50,7 @@ class DialogTextsTest : public DialogTest {
 };
 
 TEST_F(DialogTextsTest, MenuTextsLoseTheirMnemonicMarksOutsideTheMenu) {
-    BestTimesDialog dialog(nullptr, {u"Cube"}, 0);
+    BestTimesDialog dialog(nullptr, *game, {u"Cube"}, 0);
     EXPECT_EQ(dialog.windowTitle(), "Bestzeiten");
     EXPECT_EQ(dialog.LevelList()->itemText(0), QString::fromUtf16(u"Anfänger (5%)"));
     EXPECT_EQ(dialog.SubdivisionList()->itemText(0), "Unterteilung 1");
@@ -72,7 +72,7 @@ TEST_F(DialogTextsTest, AnEntryNobodyHasWonShowsTheCurrentPlaceholder) {
     QStringList expected(BEST_TIMES_COUNT, "Anonym");
     expected[0] = "Kim";
 
-    BestTimesDialog dialog(nullptr, {u"Cube"}, 0);
+    BestTimesDialog dialog(nullptr, *game, {u"Cube"}, 0);
     EXPECT_EQ(Names(dialog), expected);
     dialog.LevelList()->setCurrentIndex(1);
     Q_EMIT dialog.LevelList()->activated(1);
@@ -94,8 +94,8 @@ class NoLook : public AtlasOptions {
 
 TEST_F(DialogTextsTest, DialogsWithACaptionKeepTheirSizeAndOfferOnlyTheCloseBox) {
     NoLook look;
-    BestTimesDialog bestTimes(nullptr, {u"Cube"}, 0);
-    OptionsDialog options(nullptr, look);
+    BestTimesDialog bestTimes(nullptr, *game, {u"Cube"}, 0);
+    OptionsDialog options(nullptr, look, host);
     AboutDialog about(nullptr);
     for (QDialog* dialog : std::initializer_list<QDialog*>{&bestTimes, &options, &about}) {
         SCOPED_TRACE(dialog->windowTitle().toStdString());

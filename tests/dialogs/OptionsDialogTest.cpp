@@ -74,7 +74,7 @@ class OptionsDialogTest : public DialogTest {
 };
 
 TEST_F(OptionsDialogTest, ShowsTheLanguageTextsAndTheCurrentColours) {
-    OptionsDialog dialog(nullptr, look, TextureFolder());
+    OptionsDialog dialog(nullptr, look, host, TextureFolder());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf16(LookupText(u"DLG_OPTIONS")));
     QStringList groups;
@@ -91,7 +91,7 @@ TEST_F(OptionsDialogTest, ShowsTheLanguageTextsAndTheCurrentColours) {
 }
 
 TEST_F(OptionsDialogTest, PureRedIsStoredAs255RebuildsAndSurvivesCancel) {
-    OptionsDialog dialog(nullptr, look, TextureFolder());
+    OptionsDialog dialog(nullptr, look, host, TextureFolder());
     dialog.show();
     ChooseColour(Qt::red, true);
     dialog.EditButton(0)->click();
@@ -115,7 +115,7 @@ TEST_F(OptionsDialogTest, PureRedIsStoredAs255RebuildsAndSurvivesCancel) {
 }
 
 TEST_F(OptionsDialogTest, EachEditButtonWritesItsOwnValue) {
-    OptionsDialog dialog(nullptr, look, TextureFolder());
+    OptionsDialog dialog(nullptr, look, host, TextureFolder());
     dialog.show();
     const char16_t* names[] = {u"Normal", u"Selected", u"Opened", u"Exploded"};
     for (std::uint32_t c = 0; c < 4; ++c) {
@@ -132,7 +132,7 @@ TEST_F(OptionsDialogTest, EachEditButtonWritesItsOwnValue) {
 }
 
 TEST_F(OptionsDialogTest, ACancelledChooserChangesNothing) {
-    OptionsDialog dialog(nullptr, look, TextureFolder());
+    OptionsDialog dialog(nullptr, look, host, TextureFolder());
     dialog.show();
     ChooseColour(Qt::blue, false);
     dialog.EditButton(1)->click();
@@ -144,7 +144,7 @@ TEST_F(OptionsDialogTest, ACancelledChooserChangesNothing) {
 
 TEST_F(OptionsDialogTest, TheImageListOffersTheBitmapsAndAChoiceTakesEffect) {
     CopyText(look.background, u"QUARVEL.BMP");
-    OptionsDialog dialog(nullptr, look, TextureFolder());
+    OptionsDialog dialog(nullptr, look, host, TextureFolder());
     dialog.show();
     QStringList offered;
     for (int i = 0; i < dialog.ImageList()->count(); ++i) {
@@ -169,21 +169,21 @@ TEST_F(OptionsDialogTest, TheImageListOffersTheBitmapsAndAChoiceTakesEffect) {
 }
 
 TEST_F(OptionsDialogTest, WithoutTextureFolderTheListIsEmpty) {
-    OptionsDialog dialog(nullptr, look, TextureFolder() + "-missing");
+    OptionsDialog dialog(nullptr, look, host, TextureFolder() + "-missing");
     EXPECT_EQ(dialog.ImageList()->count(), 0);
     EXPECT_EQ(dialog.ImageList()->currentIndex(), -1);
 }
 
 TEST_F(OptionsDialogTest, EscapeEndsWithTwoAndTheCloseBoxWithOne) {
     {
-        OptionsDialog dialog(nullptr, look, TextureFolder());
+        OptionsDialog dialog(nullptr, look, host, TextureFolder());
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), 2);
     }
     {
-        OptionsDialog dialog(nullptr, look, TextureFolder());
+        OptionsDialog dialog(nullptr, look, host, TextureFolder());
         dialog.show();
         EXPECT_TRUE(dialog.close());
         EXPECT_EQ(dialog.result(), 1);
@@ -205,7 +205,7 @@ TEST_F(OptionsDialogTest, CustomColoursLastForTheRunAndAreNeverSaved) {
         return file.readAll();
     }();
 
-    OptionsDialog dialog(nullptr, look, TextureFolder());
+    OptionsDialog dialog(nullptr, look, host, TextureFolder());
     dialog.show();
     OnNextModal([](QWidget* modal) {
         auto* chooser = qobject_cast<QColorDialog*>(modal);

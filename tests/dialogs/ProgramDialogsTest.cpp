@@ -13,6 +13,7 @@
 #include "DialogTestSupport.h"
 #include "board/ObjectLibrary.h"
 #include "render/TextureAtlas.h"
+#include "settings/Settings.h"
 #include "store/Registry.h"
 #include "ui/BestTimesDialog.h"
 #include "ui/Dialogs.h"
@@ -55,7 +56,7 @@ TEST_F(ProgramDialogsTest, OptionsDialogEditsTheAtlasColoursAndBackground) {
         Q_EMIT dialog->ImageList()->activated(stone);
         dialog->OkButton()->click();
     });
-    ShowOptionsDialog(nullptr);
+    ShowOptionsDialog(nullptr, host);
     theAtlas = nullptr;
 
     EXPECT_EQ(atlas.colours[2].red, 1);
@@ -69,6 +70,7 @@ TEST_F(ProgramDialogsTest, OptionsDialogEditsTheAtlasColoursAndBackground) {
     EXPECT_EQ(stored, 0x030201u);
     // A fresh atlas reads back what the dialog stored.
     TextureAtlas again;
+    ReadSettings(again);
     EXPECT_EQ(again.colours[2].red, 1);
     EXPECT_EQ(again.colours[2].blue, 3);
     EXPECT_EQ(std::u16string(again.backgroundName), u"stone.bmp");
@@ -92,7 +94,7 @@ TEST_F(ProgramDialogsTest, BestTimesDialogListsTheLibraryBoardsAndSelectsTheOneI
         EXPECT_EQ(dialog->BoardList()->currentText(), "Ball");
         dialog->OkButton()->click();
     });
-    ShowBestTimesDialog(nullptr);
+    ShowBestTimesDialog(nullptr, *game);
     theLibrary = nullptr;
 }
 

@@ -16,7 +16,7 @@ namespace {
 using WinnerDialogTest = DialogTest;
 
 TEST_F(WinnerDialogTest, ShowsThePromptWithoutCaptionAndAnEmptyField) {
-    WinnerDialog dialog(nullptr);
+    WinnerDialog dialog(nullptr, *game);
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(dialog.NameField()->text().isEmpty());
     EXPECT_EQ(dialog.OkButton()->text(), QString::fromUtf16(LookupText(u"BUTTON_OK")));
@@ -32,7 +32,7 @@ TEST_F(WinnerDialogTest, ShowsThePromptWithoutCaptionAndAnEmptyField) {
 TEST_F(WinnerDialogTest, EscapeAndTheCloseRequestDoNothingAndEnterStoresTheName) {
     game->bestTimes[0] = 30;
     game->clock = 12;
-    WinnerDialog dialog(nullptr);
+    WinnerDialog dialog(nullptr, *game);
     dialog.show();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.NameField()->hasFocus());
@@ -62,7 +62,7 @@ TEST_F(WinnerDialogTest, ModalDialogEndsThroughOk) {
         dialog->NameField()->setText("Bo");
         dialog->OkButton()->click();
     });
-    ShowWinnerDialog(nullptr);
+    ShowWinnerDialog(nullptr, *game);
     EXPECT_EQ(std::u16string(game->bestNames[0]), u"Bo");
     EXPECT_EQ(StoredTime(0, 0, u"Cube", 0), 77u);
 }

@@ -7,7 +7,7 @@
 
 #include "LanguageFiles.h"
 #include "base/Log.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "lang/LanguageCatalog.h"
 #include "store/Registry.h"
 #include "support/RecordingHost.h"
@@ -149,10 +149,8 @@ class LanguageCatalogChoice : public InFolder {
         theRegistry = registry.get();
         game = std::make_unique<Game>();
         game->host = &host;
-        theGame = game.get();
     }
     void TearDown() override {
-        theGame = nullptr;
         theRegistry = nullptr;
         InFolder::TearDown();
     }
@@ -173,6 +171,7 @@ class LanguageCatalogChoice : public InFolder {
 TEST_F(LanguageCatalogChoice, BuildMenuInstallsTheBarAndStoresTheName) {
     Write("locale/deutsch.lang", LanguageFile(u"Deutsch"));
     LanguageCatalog catalog;
+    catalog.user = game.get();
     ASSERT_EQ(catalog.count, 2u);
     EXPECT_EQ(std::u16string(game->languageName), u"Default");
 
@@ -195,6 +194,7 @@ TEST_F(LanguageCatalogChoice, SelectByNameTakesTheLastMatchOrEnglish) {
     Write("b.lang", LanguageFile(u"Français"));
     Write("c.lang", LanguageFile(u"Deutsch", u"GAME_NEW = \"second\""));
     LanguageCatalog catalog{LanguageCatalog::BuiltInOnly{}};
+    catalog.user = game.get();
     for (const char* name : {"a.lang", "b.lang", "c.lang"}) {
         catalog.AddFile(folder.File(name).c_str());
     }
@@ -245,6 +245,7 @@ TEST_F(LanguageCatalogChoice, ALongNameIsStoredCutAndStillSelectedAtTheNextStart
         Write("locale/other.lang", LanguageFile(u"Other"));
         {
             LanguageCatalog catalog;
+            catalog.user = game.get();
             ASSERT_EQ(catalog.count, 3u);
             std::uint32_t slot = NameOf(catalog, 1) == longName ? 1 : 2;
             catalog.BuildMenu(COMMAND_LANGUAGE_FIRST + slot);
@@ -255,8 +256,8 @@ TEST_F(LanguageCatalogChoice, ALongNameIsStoredCutAndStillSelectedAtTheNextStart
         // The next start: a fresh Game reads the setting, a fresh catalogue the files.
         game = std::make_unique<Game>();
         game->host = &host;
-        theGame = game.get();
         LanguageCatalog catalog;
+        catalog.user = game.get();
         catalog.SelectByName(game->languageName);
         EXPECT_EQ(std::u16string(catalog.Lookup(u"LANG_NAME")), longName);
         EXPECT_EQ(std::u16string(game->languageName), stored);
@@ -268,7 +269,6 @@ TEST(LanguageCatalogWithoutGame, BuildMenuStillChangesTheLanguage) {
     WriteWholeFile(folder.File("x.lang"), LanguageFile(u"X"));
     LanguageCatalog catalog{LanguageCatalog::BuiltInOnly{}};
     catalog.AddFile(folder.File("x.lang").c_str());
-    ASSERT_EQ(theGame, nullptr);
     ASSERT_EQ(theRegistry, nullptr);
     EXPECT_EQ(catalog.SelectByName(u"X"), 1);
     EXPECT_EQ(std::u16string(catalog.Lookup(u"LANG_NAME")), u"X");

@@ -9,10 +9,10 @@
 
 #include "LanguageFiles.h"
 #include "base/Utf8.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "lang/LanguageCatalog.h"
 #include "lang/LanguageTable.h"
-#include "lang/MenuModel.h"
+#include "menu/MenuModel.h"
 #include "support/TemporaryFolder.h"
 
 #ifndef QUARVEL_LOCALE_SOURCE_DIR

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "render/ViewSize.h"
 
 inline std::int32_t AngleSumPick(const Game& game, const Board& board) {

@@ -5,6 +5,7 @@
 #include "FakeArt.h"
 #include "base/Log.h"
 #include "render/TextureAtlas.h"
+#include "settings/Settings.h"
 #include "store/Registry.h"
 #include "support/TemporaryFolder.h"
 
@@ -57,6 +58,7 @@ class AtlasTest : public ::testing::Test {
 
 TEST_F(AtlasTest, DefaultsWhenNothingIsStoredAndTheyAreNotWrittenBack) {
     TextureAtlas atlas;
+    ReadSettings(atlas);
     const std::uint32_t expected[4] = {0x96686E, 0x5AC8F0, 0xFFFFFF, 0x4040FF};
     for (int n = 0; n < 4; ++n) {
         EXPECT_EQ(StoredFromColour(atlas.colours[n]), expected[n]) << n;
@@ -74,6 +76,7 @@ TEST_F(AtlasTest, StoredColoursAndNameAreUsed) {
     registry->WriteDword(u"Exploded", 0x123456);
     registry->WriteString(u"Background", u"sky.bmp");
     TextureAtlas atlas;
+    ReadSettings(atlas);
     EXPECT_EQ(atlas.colours[COLOUR_NORMAL].blue, 0);
     EXPECT_EQ(atlas.colours[COLOUR_NORMAL].green, 0);
     EXPECT_EQ(atlas.colours[COLOUR_NORMAL].red, 255);
@@ -112,6 +115,7 @@ TEST_F(AtlasTest, BackgroundNamesThatLeaveTheFolderAreRefused) {
         SCOPED_TRACE(std::string(c.stored.begin(), c.stored.end()));
         ASSERT_EQ(registry->WriteString(u"Background", c.stored.c_str()), 1);
         TextureAtlas atlas;
+        ReadSettings(atlas);
         EXPECT_EQ(std::u16string(atlas.backgroundName), c.expected);
     }
 }

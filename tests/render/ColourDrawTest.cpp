@@ -10,7 +10,7 @@
 
 #include "FakeArt.h"
 #include "OffscreenView.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "render/TextureAtlas.h"
 #include "render/ViewSize.h"
 #include "support/TemporaryFolder.h"

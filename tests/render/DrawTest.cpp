@@ -5,7 +5,7 @@
 
 #include "FakeArt.h"
 #include "OffscreenView.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "render/Lighting.h"
 #include "render/Scene.h"
 #include "render/TextureAtlas.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <random>
 
-#include "core/Game.h"
-#include "core/BackgroundSphere.h"
+#include "game/Game.h"
+#include "render/BackgroundSphere.h"
 #include "render/ViewSize.h"
 #include "tests/render/ViewFixture.h"
 

@@ -17,7 +17,7 @@
 #include "FakeArt.h"
 #include "OffscreenView.h"
 #include "board/ObjectLibrary.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "render/ViewSize.h"
 #include "support/TemporaryFolder.h"
 

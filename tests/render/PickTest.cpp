@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "render/ViewSize.h"
 #include "support/TestBoards.h"
 #include "tests/render/AngleSumPick.h"

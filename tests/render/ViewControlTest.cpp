@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "support/TestBoards.h"
 #include "tests/render/ViewFixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "render/ViewSize.h"
 
 // Rotation and picking read the view size and the game's view fields: a fresh

@@ -6,7 +6,7 @@
 
 #include "StoreTestSupport.h"
 #include "base/TextBuffer.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "lang/LanguageCatalog.h"
 #include "store/Registry.h"
 
@@ -83,16 +83,28 @@ TEST(Settings, StoredTextsLongerThanTheBuffersAreCut) {
     std::u16string language(40, u'L');
     std::u16string board = std::u16string(30, u'B') + u"\U0001F600" + std::u16string(100, u'b');
     store.registry.WriteString(u"Language", language.c_str());
-    store.registry.WriteDword(u"Marks", 7);
+    store.registry.WriteDword(u"Marks", 1);
     store.registry.WriteString(u"Board", board.c_str());
-    store.registry.WriteDword(u"Level", 1);
+    store.registry.WriteDword(u"Level", 7);
     Game game;
     EXPECT_EQ(Text(game.languageName), language.substr(0, NAME_CAPACITY - 1));
     // The pair of units at 30 and 31 does not fit: neither half is kept.
     EXPECT_EQ(Text(game.boardName), board.substr(0, 30));
     // The fields after the buffers are untouched.
-    EXPECT_EQ(game.marks, 7u);
-    EXPECT_EQ(game.level, 1u);
+    EXPECT_EQ(game.marks, 1u);
+    EXPECT_EQ(game.level, 7u);
+}
+
+// A switch is on or off: a stored value that is neither (an edited file)
+// reads as the switch's default, so the menu's check mark, the rules and the
+// sound agree on it.
+TEST(Settings, ASwitchStoredOutOfRangeReadsAsItsDefault) {
+    GlobalStore store;
+    store.registry.WriteDword(u"Marks", 7);
+    store.registry.WriteDword(u"Sound", 7);
+    Game game;
+    EXPECT_EQ(game.marks, 0u);
+    EXPECT_EQ(game.sound, 1u);
 }
 
 TEST(Settings, BestTimesRoundTripUnderTheirOwnNames) {

@@ -28,7 +28,7 @@ class RecordingHost : public GameHost {
         calls.push_back("stop " + std::to_string(sample));
     }
     void RebuildAtlas() override { calls.push_back("atlas"); }
-    std::int32_t PickCell(Game& /*game*/) override {
+    std::int32_t PickCell() override {
         calls.push_back("pick");
         return pick ? pick() : pickResult;
     }

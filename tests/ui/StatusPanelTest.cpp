@@ -13,7 +13,7 @@
 #include <map>
 
 #include "base/Log.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "support/TemporaryFolder.h"
 #include "ui/StatusPanel.h"
 
@@ -229,8 +229,8 @@ TEST_F(StatusPanelTest, EachRedrawRepaintsOnlyItsOwnDisplay) {
                                                  panel->RedrawCounter();
                                              },
                                              [this] {
-                                                 game.face = game.face == FACE_WON ? FACE_LOST
-                                                                                   : FACE_WON;
+                                                 game.face =
+                                                     game.face == FACE_WON ? FACE_LOST : FACE_WON;
                                                  panel->RedrawFace();
                                              },
                                              [this] {
@@ -341,21 +341,17 @@ TEST_F(StatusPanelTest, WithoutAUsableBitmapTheDisplaysStayUnpainted) {
     }
 }
 
-TEST_F(StatusPanelTest, APanelWithoutItsOwnGameShowsTheGlobalGame) {
-    StatusPanel global(nullptr, nullptr);
-    global.resize(400, 32);
+// The panel shows the Game it was given and no other, even while the
+// program's global Game exists.
+TEST_F(StatusPanelTest, APanelWithoutAGameStaysEmpty) {
+    StatusPanel empty(nullptr, nullptr);
+    empty.resize(400, 32);
     Game* before = theGame;
-    theGame = nullptr;
-    EXPECT_TRUE(IsPlain(Shot(global), global.rect(), global.palette().color(QPalette::Button)));
-
     game.minesLeft = 7;
     game.clock = 89;
     game.face = FACE_LOST;
     theGame = &game;
-    QImage shot = Shot(global);
-    EXPECT_TRUE(ShowsNumber(shot, global.CounterButton()->geometry(), 7));
-    EXPECT_TRUE(ShowsFace(shot, global.FaceButton()->geometry(), FACE_LOST));
-    EXPECT_TRUE(ShowsNumber(shot, global.ClockButton()->geometry(), 89));
+    EXPECT_TRUE(IsPlain(Shot(empty), empty.rect(), empty.palette().color(QPalette::Button)));
     theGame = before;
 }
 

@@ -24,8 +24,6 @@ class OffscreenView {
 
     // False when no context of the requested format could be had.
     bool IsReady() const { return ready; }
-    int Width() const { return width; }
-    int Height() const { return height; }
 
     // Reads the frame buffer back; pixel (x, y) counts rows from the top.
     void Read();

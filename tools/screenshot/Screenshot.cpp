@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "OffscreenView.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "render/TextureAtlas.h"
 
 #include "board/ObjectFile.h"
@@ -295,7 +295,6 @@ int main(int argc, char** argv) {
 
     ShotHost host;
     Game game;
-    theGame = &game;
     game.host = &host;
     game.level = 2;
     game.marks = 1;
@@ -307,7 +306,7 @@ int main(int argc, char** argv) {
 
     Board generated;
     std::string boardUsed = "a generated sphere";
-    ObjectLibrary library;
+    ObjectLibrary library(&game);
     theLibrary = &library;
     if (library.objectCount > 0) {
         // "soccer-ball" finds "Soccer Ball": case, spaces and dashes aside.
@@ -354,7 +353,6 @@ int main(int argc, char** argv) {
     if (!gallery.empty()) {
         bool written = DrawGallery(game, library, view, gallery);
         theAtlas = nullptr;
-        theGame = nullptr;
         return written ? 0 : 1;
     }
     game.NewGame();
@@ -364,7 +362,6 @@ int main(int argc, char** argv) {
     view.Read();
     QImage image = view.Image();
     theAtlas = nullptr;
-    theGame = nullptr;
     if (image.isNull() || !image.save(QString::fromStdString(output), "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", output.c_str());
         return 1;

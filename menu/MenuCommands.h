@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/GameHost.h"
+#include "settings/SettingsTable.h"
 
 // The fixed menu commands. The board items (COMMAND_BOARD_FIRST + n) and the
 // language items (COMMAND_LANGUAGE_FIRST + n) are numbered by their owners;
@@ -24,7 +26,7 @@ inline constexpr std::uint32_t COMMAND_OPTIONS = 114;
 // object library and stands between Game and Tools.
 enum class MenuGroup : std::uint8_t { Game, Tools, Help };
 
-// What an item does (app/Commands.cpp carries each out).
+// What an item does (menu/Commands.cpp carries each out).
 enum class CommandHandler : std::uint8_t {
     NewGame,
     ChooseLevel,     // choice: the level
@@ -32,7 +34,7 @@ enum class CommandHandler : std::uint8_t {
     ResetView,
     ShowBestTimes,
     Exit,
-    ToggleMarks,
+    ToggleSetting,  // the setting shown, between 0 and 1
     ToggleSound,
     ShowOptions,
     ShowHelp,
@@ -46,33 +48,45 @@ struct MenuCommand {
     CommandHandler handler;
     std::uint32_t choice;
     bool separatorBefore;
+    // A check item names the setting it shows: checked while the setting
+    // holds `choice` (1 for a switch).
+    std::optional<Setting> shows;
 };
 
 // Every fixed item, in menu order: the menu model and the command dispatch
 // are both made from this table.
 inline constexpr MenuCommand MENU_COMMANDS[] = {
-    {COMMAND_NEW, u"GAME_NEW", MenuGroup::Game, CommandHandler::NewGame, 0, false},
-    {COMMAND_BEGINNER, u"GAME_BEGINNER", MenuGroup::Game, CommandHandler::ChooseLevel, 0, true},
+    {COMMAND_NEW, u"GAME_NEW", MenuGroup::Game, CommandHandler::NewGame, 0, false, std::nullopt},
+    {COMMAND_BEGINNER, u"GAME_BEGINNER", MenuGroup::Game, CommandHandler::ChooseLevel, 0, true,
+     Setting::Level},
     {COMMAND_INTERMEDIATE, u"GAME_INTERMEDIATE", MenuGroup::Game, CommandHandler::ChooseLevel, 1,
-     false},
-    {COMMAND_EXPERT, u"GAME_EXPERT", MenuGroup::Game, CommandHandler::ChooseLevel, 2, false},
+     false, Setting::Level},
+    {COMMAND_EXPERT, u"GAME_EXPERT", MenuGroup::Game, CommandHandler::ChooseLevel, 2, false,
+     Setting::Level},
     {COMMAND_SUBDIVISION_FIRST, u"GAME_SUBDIVISION_1", MenuGroup::Game,
-     CommandHandler::ChooseDivision, 0, true},
+     CommandHandler::ChooseDivision, 0, true, Setting::Division},
     {COMMAND_SUBDIVISION_FIRST + 1, u"GAME_SUBDIVISION_2", MenuGroup::Game,
-     CommandHandler::ChooseDivision, 1, false},
+     CommandHandler::ChooseDivision, 1, false, Setting::Division},
     {COMMAND_SUBDIVISION_FIRST + 2, u"GAME_SUBDIVISION_3", MenuGroup::Game,
-     CommandHandler::ChooseDivision, 2, false},
+     CommandHandler::ChooseDivision, 2, false, Setting::Division},
     {COMMAND_SUBDIVISION_FIRST + 3, u"GAME_SUBDIVISION_4", MenuGroup::Game,
-     CommandHandler::ChooseDivision, 3, false},
-    {COMMAND_RESET_VIEW, u"GAME_RESET_VIEW", MenuGroup::Game, CommandHandler::ResetView, 0, true},
-    {COMMAND_HIGH_SCORES, u"GAME_TABLE", MenuGroup::Game, CommandHandler::ShowBestTimes, 0, true},
-    {COMMAND_EXIT, u"GAME_EXIT", MenuGroup::Game, CommandHandler::Exit, 0, true},
+     CommandHandler::ChooseDivision, 3, false, Setting::Division},
+    {COMMAND_RESET_VIEW, u"GAME_RESET_VIEW", MenuGroup::Game, CommandHandler::ResetView, 0, true,
+     std::nullopt},
+    {COMMAND_HIGH_SCORES, u"GAME_TABLE", MenuGroup::Game, CommandHandler::ShowBestTimes, 0, true,
+     std::nullopt},
+    {COMMAND_EXIT, u"GAME_EXIT", MenuGroup::Game, CommandHandler::Exit, 0, true, std::nullopt},
     // The Tools menu opens with the languages submenu and a separator.
-    {COMMAND_MARKS, u"TOOLS_MARKS", MenuGroup::Tools, CommandHandler::ToggleMarks, 0, true},
-    {COMMAND_SOUND, u"TOOLS_SOUND", MenuGroup::Tools, CommandHandler::ToggleSound, 0, false},
-    {COMMAND_OPTIONS, u"TOOLS_OPTIONS", MenuGroup::Tools, CommandHandler::ShowOptions, 0, true},
-    {COMMAND_HELP_CONTENTS, u"HELP_CONTENTS", MenuGroup::Help, CommandHandler::ShowHelp, 0, false},
-    {COMMAND_ABOUT, u"HELP_ABOUT", MenuGroup::Help, CommandHandler::ShowAbout, 0, true},
+    {COMMAND_MARKS, u"TOOLS_MARKS", MenuGroup::Tools, CommandHandler::ToggleSetting, 1, true,
+     Setting::Marks},
+    {COMMAND_SOUND, u"TOOLS_SOUND", MenuGroup::Tools, CommandHandler::ToggleSound, 1, false,
+     Setting::Sound},
+    {COMMAND_OPTIONS, u"TOOLS_OPTIONS", MenuGroup::Tools, CommandHandler::ShowOptions, 0, true,
+     std::nullopt},
+    {COMMAND_HELP_CONTENTS, u"HELP_CONTENTS", MenuGroup::Help, CommandHandler::ShowHelp, 0, false,
+     std::nullopt},
+    {COMMAND_ABOUT, u"HELP_ABOUT", MenuGroup::Help, CommandHandler::ShowAbout, 0, true,
+     std::nullopt},
 };
 
 // The table's row for a command, or null for any other identifier.

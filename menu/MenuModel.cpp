@@ -1,9 +1,9 @@
-#include "lang/MenuModel.h"
+#include "menu/MenuModel.h"
 
 #include "board/ObjectLibrary.h"
-#include "core/Game.h"
 #include "lang/LanguageCatalog.h"
-#include "lang/MenuCommands.h"
+#include "menu/MenuCommands.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -28,30 +28,8 @@ MenuItem Separator() {
     return item;
 }
 
-// The check mark an item of the table carries, if any.
-bool IsCheckable(const MenuCommand& command) {
-    return command.handler == CommandHandler::ChooseLevel ||
-           command.handler == CommandHandler::ChooseDivision ||
-           command.handler == CommandHandler::ToggleMarks ||
-           command.handler == CommandHandler::ToggleSound;
-}
-
-bool IsChecked(const MenuCommand& command, const Game& game) {
-    switch (command.handler) {
-        case CommandHandler::ChooseLevel:
-            return game.level == command.choice;
-        case CommandHandler::ChooseDivision:
-            return game.division == command.choice;
-        case CommandHandler::ToggleMarks:
-            return game.marks == 1;
-        case CommandHandler::ToggleSound:
-            return game.sound != 0;
-        default:
-            return false;
-    }
-}
-
-void AddCommands(const LanguageCatalog& catalog, const Game& game, MenuGroup group, Menu& menu) {
+void AddCommands(const LanguageCatalog& catalog, const StoredSettings& settings, MenuGroup group,
+                 Menu& menu) {
     for (const MenuCommand& command : MENU_COMMANDS) {
         if (command.group != group) {
             continue;
@@ -59,9 +37,9 @@ void AddCommands(const LanguageCatalog& catalog, const Game& game, MenuGroup gro
         if (command.separatorBefore) {
             menu.items.push_back(Separator());
         }
-        menu.items.push_back(IsCheckable(command)
+        menu.items.push_back(command.shows
                                  ? Checked(catalog, command.id, command.textKey,
-                                           IsChecked(command, game))
+                                           SettingValue(settings, *command.shows) == command.choice)
                                  : Item(catalog, command.id, command.textKey));
     }
 }
@@ -70,7 +48,7 @@ void AddCommands(const LanguageCatalog& catalog, const Game& game, MenuGroup gro
 
 MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
                             const std::vector<std::u16string>& boards, std::int32_t currentBoard,
-                            const Game& game) {
+                            const StoredSettings& settings) {
     MenuBarModel model;
     for (std::uint32_t slot = 0; slot < catalog.count; ++slot) {
         MenuItem item;
@@ -83,7 +61,7 @@ MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
     model.languages.title = catalog.Lookup(u"TOOLS_LANGUAGE");
 
     Menu gameMenu{catalog.Lookup(u"MENU_GAME"), {}};
-    AddCommands(catalog, game, MenuGroup::Game, gameMenu);
+    AddCommands(catalog, settings, MenuGroup::Game, gameMenu);
 
     Menu boardMenu{catalog.Lookup(u"MENU_BOARD"), {}};
     for (std::size_t i = 0; i < boards.size(); ++i) {
@@ -100,10 +78,10 @@ MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
     languages.text = catalog.Lookup(u"TOOLS_LANGUAGE");
     languages.opensLanguageMenu = true;
     toolsMenu.items = {languages};
-    AddCommands(catalog, game, MenuGroup::Tools, toolsMenu);
+    AddCommands(catalog, settings, MenuGroup::Tools, toolsMenu);
 
     Menu helpMenu{catalog.Lookup(u"MENU_HELP"), {}};
-    AddCommands(catalog, game, MenuGroup::Help, helpMenu);
+    AddCommands(catalog, settings, MenuGroup::Help, helpMenu);
 
     model.menus = {gameMenu, boardMenu, toolsMenu, helpMenu};
     return model;

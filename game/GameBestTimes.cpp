@@ -1,9 +1,9 @@
+#include "game/GameBestTimes.h"
+
 #include <algorithm>
 #include <iterator>
 
-#include "core/Game.h"
 #include "settings/BestTimeList.h"
-#include "store/Registry.h"
 
 void Game::LoadBestTimes() {
     const BestTimeTable table = ReadBestTimes(level, division, boardName);
@@ -14,11 +14,18 @@ void Game::LoadBestTimes() {
 }
 
 void Game::SaveBestTimes() {
-    if (theRegistry == nullptr) {
-        return;
+    WriteBestTimes(*this, level, division, boardName);
+}
+
+int InsertBestTime(Game& game, const std::u16string& name) {
+    const int position = InsertIntoBestTimes(game, game.clock, name);
+    if (position >= 0) {
+        game.SaveBestTimes();
     }
-    for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
-        theRegistry->WriteString(BEST_NAME_FORMAT, bestNames[n], level, division, n, boardName);
-        theRegistry->WriteDword(BEST_TIME_FORMAT, bestTimes[n], level, division, n, boardName);
-    }
+    return position;
+}
+
+void ResetBestTimes(Game& game) {
+    ClearBestTimes(game);
+    game.SaveBestTimes();
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "lang/MenuCommands.h"
+#include "menu/MenuCommands.h"
 
 class Game;
 

@@ -1,53 +1,47 @@
-#include "app/Commands.h"
+#include "menu/Commands.h"
 
 #include "board/ObjectLibrary.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "lang/LanguageCatalog.h"
-#include "store/Registry.h"
+#include "settings/Settings.h"
 
 namespace {
 
-// Checks the item of a group of the table that was chosen and clears the others.
-void CheckOneOf(Game& game, CommandHandler group, std::uint32_t chosen) {
+// Every check item that shows the setting is checked as the value asks.
+void CheckItemsOf(Game& game, Setting setting, std::uint32_t value) {
     for (const MenuCommand& command : MENU_COMMANDS) {
-        if (command.handler == group) {
-            game.host->CheckMenuItem(command.id, command.choice == chosen);
+        if (command.shows == setting) {
+            game.host->CheckMenuItem(command.id, command.choice == value);
         }
     }
 }
 
 void ChooseLevel(Game& game, std::uint32_t level) {
-    CheckOneOf(game, CommandHandler::ChooseLevel, level);
-    game.level = level;
-    if (theRegistry != nullptr) {
-        theRegistry->WriteDword(u"Level", level);
-    }
+    CheckItemsOf(game, Setting::Level, level);
+    ChangeSetting(game, Setting::Level, level);
     game.LoadBestTimes();
     game.NewGame();
 }
 
+// The build keeps the division, as it keeps the board.
 void ChooseDivision(Game& game, std::uint32_t division) {
-    CheckOneOf(game, CommandHandler::ChooseDivision, division);
+    CheckItemsOf(game, Setting::Division, division);
     if (theLibrary != nullptr) {
         theLibrary->BuildByName(game.boardName, division);
     }
     game.NewGame();
 }
 
-void ToggleMarks(Game& game) {
-    game.marks = game.marks == 0 ? 1 : 0;
-    game.host->CheckMenuItem(COMMAND_MARKS, game.marks == 1);
-    if (theRegistry != nullptr) {
-        theRegistry->WriteDword(u"Marks", game.marks);
-    }
+void ToggleSetting(Game& game, Setting setting) {
+    const std::uint32_t value = SettingValue(game, setting) == 0 ? 1 : 0;
+    ChangeSetting(game, setting, value);
+    CheckItemsOf(game, setting, value);
 }
 
 void ToggleSound(Game& game) {
     game.SwitchSound(game.sound == 0);
-    game.host->CheckMenuItem(COMMAND_SOUND, game.sound != 0);
-    if (theRegistry != nullptr) {
-        theRegistry->WriteDword(u"Sound", game.sound);
-    }
+    CheckItemsOf(game, Setting::Sound, game.sound);
+    WriteSetting(Setting::Sound, game.sound);
 }
 
 }  // namespace
@@ -64,8 +58,10 @@ void ExecuteCommand(Game& game, std::uint32_t command) {
             case CommandHandler::ChooseDivision:
                 ChooseDivision(game, item->choice);
                 return;
-            case CommandHandler::ToggleMarks:
-                ToggleMarks(game);
+            case CommandHandler::ToggleSetting:
+                if (item->shows) {
+                    ToggleSetting(game, *item->shows);
+                }
                 return;
             case CommandHandler::ToggleSound:
                 ToggleSound(game);

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-class Game;
+#include "core/StoredSettings.h"
+
 class LanguageCatalog;
 
 // The menu bar as plain data, built from the current language, the board
-// names and the settings; the window side turns it into real menus.
+// names and the settings the check items show; the window side turns it into real menus.
 struct MenuItem {
     std::uint32_t command = 0;
     std::u16string text;
@@ -34,4 +35,4 @@ struct MenuBarModel {
 // language names (each in its own table) and the board names (not keys).
 MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
                             const std::vector<std::u16string>& boards, std::int32_t currentBoard,
-                            const Game& game);
+                            const StoredSettings& settings);

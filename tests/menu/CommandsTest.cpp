@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 
-#include "app/Commands.h"
 #include "base/Log.h"
 #include "board/ObjectLibrary.h"
 #include "board/ObjectWriter.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "lang/LanguageCatalog.h"
-#include "lang/MenuModel.h"
+#include "menu/Commands.h"
+#include "menu/MenuModel.h"
 #include "store/Registry.h"
 #include "support/RecordingHost.h"
 #include "support/TemporaryFolder.h"
@@ -36,22 +37,22 @@ class Commands : public ::testing::Test {
         theLog = new utlLog("quarvel.log");
         theRegistry = new utlRegistry(folder.File("settings.conf"));
         theCatalog = new LanguageCatalog();
-        theGame = new Game();
-        theGame->host = &host;
-        theLibrary = new ObjectLibrary();
-        theLibrary->BuildByName(theGame->boardName, theGame->division);
-        theGame->NewGame();
+        game = std::make_unique<Game>();
+        game->host = &host;
+        theCatalog->user = game.get();
+        theLibrary = new ObjectLibrary(game.get());
+        theLibrary->BuildByName(game->boardName, game->division);
+        game->NewGame();
         host.calls.clear();
     }
 
     void TearDown() override {
         delete theLibrary;
-        delete theGame;
         delete theCatalog;
+        game.reset();
         delete theRegistry;
         delete theLog;
         theLibrary = nullptr;
-        theGame = nullptr;
         theCatalog = nullptr;
         theRegistry = nullptr;
         theLog = nullptr;
@@ -85,23 +86,23 @@ class Commands : public ::testing::Test {
     TemporaryFolder folder;
     std::filesystem::path previous;
     RecordingHost host;
+    std::unique_ptr<Game> game;
 };
 
 }  // namespace
 
 TEST_F(Commands, LevelChecksItsItemStoresReloadsBestTimesAndDeals) {
     // A best time stored for Expert on the board in play must show up.
-    theRegistry->WriteDword(u"time l%i d%i n%.2i o%s", 77, 2, theGame->division, 0,
-                            theGame->boardName);
-    ExecuteCommand(*theGame, COMMAND_EXPERT);
-    EXPECT_EQ(theGame->level, 2u);
+    theRegistry->WriteDword(u"time l%i d%i n%.2i o%s", 77, 2, game->division, 0, game->boardName);
+    ExecuteCommand(*game, COMMAND_EXPERT);
+    EXPECT_EQ(game->level, 2u);
     EXPECT_EQ(Stored(u"Level"), 2u);
-    EXPECT_EQ(theGame->bestTimes[0], 77u);
+    EXPECT_EQ(game->bestTimes[0], 77u);
     EXPECT_EQ(host.calls[0], "item 40002 off");
     EXPECT_EQ(host.calls[1], "item 40003 off");
     EXPECT_EQ(host.calls[2], "item 40004 on");
     EXPECT_TRUE(host.Has("atlas")) << "a new game was dealt";
-    EXPECT_EQ(theGame->state, GAME_RUNNING | GAME_WAITING);
+    EXPECT_EQ(game->state, GAME_RUNNING | GAME_WAITING);
 }
 
 TEST_F(Commands, MarksToggleTurnsAnyOtherValueOff) {
@@ -109,10 +110,10 @@ TEST_F(Commands, MarksToggleTurnsAnyOtherValueOff) {
         std::uint32_t before, after;
     };
     for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{7, 0}}) {
-        theGame->marks = c.before;
+        game->marks = c.before;
         host.calls.clear();
-        ExecuteCommand(*theGame, COMMAND_MARKS);
-        EXPECT_EQ(theGame->marks, c.after);
+        ExecuteCommand(*game, COMMAND_MARKS);
+        EXPECT_EQ(game->marks, c.after);
         EXPECT_EQ(Stored(u"Marks"), c.after);
         EXPECT_EQ(host.calls,
                   (std::vector<std::string>{c.after == 1 ? "item 40009 on" : "item 40009 off"}));
@@ -120,46 +121,46 @@ TEST_F(Commands, MarksToggleTurnsAnyOtherValueOff) {
 }
 
 TEST_F(Commands, SubdivisionRebuildsTheBoardInPlayAndDeals) {
-    ExecuteCommand(*theGame, COMMAND_BOARD_FIRST + 1);
-    std::u16string chosen = theGame->boardName;
-    ExecuteCommand(*theGame, COMMAND_SUBDIVISION_FIRST + 3);
-    EXPECT_EQ(theGame->division, 3u);
-    EXPECT_EQ(std::u16string(theGame->boardName), chosen);
+    ExecuteCommand(*game, COMMAND_BOARD_FIRST + 1);
+    std::u16string chosen = game->boardName;
+    ExecuteCommand(*game, COMMAND_SUBDIVISION_FIRST + 3);
+    EXPECT_EQ(game->division, 3u);
+    EXPECT_EQ(std::u16string(game->boardName), chosen);
     EXPECT_EQ(Stored(u"Division"), 3u);
     EXPECT_TRUE(host.Has("item 40008 on"));
     EXPECT_TRUE(host.Has("item 40005 off"));
-    EXPECT_EQ(theGame->state, GAME_RUNNING | GAME_WAITING);
+    EXPECT_EQ(game->state, GAME_RUNNING | GAME_WAITING);
 }
 
 TEST_F(Commands, BoardItemBuildsMovesTheCheckAndDeals) {
     std::int32_t before = theLibrary->current;
     std::int32_t other = 1 - before;
-    ExecuteCommand(*theGame, COMMAND_BOARD_FIRST + static_cast<std::uint32_t>(other));
+    ExecuteCommand(*game, COMMAND_BOARD_FIRST + static_cast<std::uint32_t>(other));
     EXPECT_EQ(theLibrary->current, other);
     EXPECT_TRUE(host.Has("check " + std::to_string(before) + " " + std::to_string(other)));
-    EXPECT_EQ(std::u16string(theGame->boardName), theLibrary->objects[other]->name);
+    EXPECT_EQ(std::u16string(game->boardName), theLibrary->objects[other]->name);
     EXPECT_TRUE(host.Has("atlas"));
     // An item past the last object builds nothing but still deals.
     host.calls.clear();
-    ExecuteCommand(*theGame, COMMAND_BOARD_FIRST + 40);
+    ExecuteCommand(*game, COMMAND_BOARD_FIRST + 40);
     EXPECT_EQ(theLibrary->current, other);
     EXPECT_TRUE(host.Has("atlas"));
 }
 
 TEST_F(Commands, LanguageItemRebuildsTheMenuKeepingTheChecks) {
-    theGame->level = 1;
-    theGame->division = 2;
-    theGame->marks = 1;
-    ExecuteCommand(*theGame, COMMAND_LANGUAGE_FIRST + 1);
+    game->level = 1;
+    game->division = 2;
+    game->marks = 1;
+    ExecuteCommand(*game, COMMAND_LANGUAGE_FIRST + 1);
     EXPECT_TRUE(host.Has("menu"));
-    EXPECT_EQ(std::u16string(theGame->languageName), u"Deutsch");
+    EXPECT_EQ(std::u16string(game->languageName), u"Deutsch");
     EXPECT_EQ(std::u16string(LookupText(u"GAME_NEW")), u"&Neu");
 
     std::vector<std::u16string> boards;
     for (std::uint32_t i = 0; i < theLibrary->objectCount; ++i) {
         boards.push_back(theLibrary->objects[i]->name);
     }
-    MenuBarModel model = BuildMenuModel(*theCatalog, boards, theLibrary->current, *theGame);
+    MenuBarModel model = BuildMenuModel(*theCatalog, boards, theLibrary->current, *game);
     auto checked = [&](std::uint32_t command) {
         for (const Menu& menu : model.menus) {
             for (const MenuItem& item : menu.items) {
@@ -189,20 +190,20 @@ TEST_F(Commands, LanguageItemRebuildsTheMenuKeepingTheChecks) {
 }
 
 TEST_F(Commands, DialogsHelpAndExitGoToTheWindow) {
-    ExecuteCommand(*theGame, COMMAND_HIGH_SCORES);
-    ExecuteCommand(*theGame, COMMAND_ABOUT);
-    ExecuteCommand(*theGame, COMMAND_OPTIONS);
-    ExecuteCommand(*theGame, COMMAND_HELP_CONTENTS);
-    ExecuteCommand(*theGame, COMMAND_EXIT);
-    ExecuteCommand(*theGame, 12345);
+    ExecuteCommand(*game, COMMAND_HIGH_SCORES);
+    ExecuteCommand(*game, COMMAND_ABOUT);
+    ExecuteCommand(*game, COMMAND_OPTIONS);
+    ExecuteCommand(*game, COMMAND_HELP_CONTENTS);
+    ExecuteCommand(*game, COMMAND_EXIT);
+    ExecuteCommand(*game, 12345);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"dialog 105", "dialog 107", "dialog 113",
                                                     "help english.chm", "destroy"}));
 }
 
 TEST_F(Commands, SoundTogglesChecksItsItemAndIsKeptForTheNextStart) {
-    EXPECT_EQ(theGame->sound, 1u) << "a first run plays sound";
-    auto soundItem = [&](const Game& game) {
-        MenuBarModel model = BuildMenuModel(*theCatalog, {}, 0, game);
+    EXPECT_EQ(game->sound, 1u) << "a first run plays sound";
+    auto soundItem = [&](const Game& shown) {
+        MenuBarModel model = BuildMenuModel(*theCatalog, {}, 0, shown);
         for (const MenuItem& item : model.menus[2].items) {
             if (item.command == COMMAND_SOUND)
                 return item;
@@ -210,12 +211,12 @@ TEST_F(Commands, SoundTogglesChecksItsItemAndIsKeptForTheNextStart) {
         ADD_FAILURE() << "no Sound item in the Tools menu";
         return MenuItem{};
     };
-    EXPECT_TRUE(soundItem(*theGame).checkable);
-    EXPECT_TRUE(soundItem(*theGame).checked);
-    EXPECT_EQ(soundItem(*theGame).text, u"&Sound");
+    EXPECT_TRUE(soundItem(*game).checkable);
+    EXPECT_TRUE(soundItem(*game).checked);
+    EXPECT_EQ(soundItem(*game).text, u"&Sound");
 
-    ExecuteCommand(*theGame, COMMAND_SOUND);
-    EXPECT_EQ(theGame->sound, 0u);
+    ExecuteCommand(*game, COMMAND_SOUND);
+    EXPECT_EQ(game->sound, 0u);
     EXPECT_EQ(Stored(u"Sound"), 0u);
     EXPECT_EQ(host.calls.back(), "item 40011 off");
     EXPECT_EQ(host.Count("stop 0"), 3) << "whatever sounds is silenced";
@@ -227,8 +228,8 @@ TEST_F(Commands, SoundTogglesChecksItsItemAndIsKeptForTheNextStart) {
 
     // The dealt game is still waiting for its first move: its music returns.
     host.calls.clear();
-    ExecuteCommand(*theGame, COMMAND_SOUND);
-    EXPECT_EQ(theGame->sound, 1u);
+    ExecuteCommand(*game, COMMAND_SOUND);
+    EXPECT_EQ(game->sound, 1u);
     EXPECT_EQ(Stored(u"Sound"), 1u);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"loop 0", "item 40011 on"}));
 }
@@ -237,7 +238,7 @@ TEST_F(Commands, SoundTogglesChecksItsItemAndIsKeptForTheNextStart) {
 // choosing it reaches the window side or the view; the fixed menus hold
 // nothing else.
 TEST_F(Commands, EveryMenuItemIsOnItsMenuAndDispatches) {
-    MenuBarModel model = BuildMenuModel(*theCatalog, {u"Cube", u"Box"}, 0, *theGame);
+    MenuBarModel model = BuildMenuModel(*theCatalog, {u"Cube", u"Box"}, 0, *game);
     const std::size_t menuOf[] = {0, 2, 3};  // Game, Tools, Help in the bar
     std::size_t fixedItems = 0;
     for (std::size_t menu : menuOf) {
@@ -254,9 +255,9 @@ TEST_F(Commands, EveryMenuItemIsOnItsMenuAndDispatches) {
         ASSERT_NE(item, items.end()) << command.id;
         EXPECT_EQ(item->text, std::u16string(theCatalog->Lookup(command.textKey))) << command.id;
         host.calls.clear();
-        theGame->viewRotation[1] = 0.5;  // a turned view, for Reset view to undo
-        ExecuteCommand(*theGame, command.id);
-        EXPECT_TRUE(!host.calls.empty() || theGame->viewRotation[1] == 0.0)
+        game->viewRotation[1] = 0.5;  // a turned view, for Reset view to undo
+        ExecuteCommand(*game, command.id);
+        EXPECT_TRUE(!host.calls.empty() || game->viewRotation[1] == 0.0)
             << "item " << command.id << " did nothing";
     }
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/BestTimes.h"
+#include "core/GameState.h"
+#include "core/PointerState.h"
+#include "core/StoredSettings.h"
+
+// Everything the rules read and change: the game-state group, the settings
+// they follow (marks, level, sound), the slowest best time a victory must
+// beat, and the held buttons that a victory lets go of.
+struct PlayState : GameState, StoredSettings, BestTimes, PointerState {};
+
+// The rules of play. Each action returns 1 when it acted, 0 when it did
+// nothing; what they ask of the window goes through PlayState::host.
+namespace Rules {
+
+std::uint32_t NewGame(PlayState& play);
+std::uint32_t OpenCell(PlayState& play, std::int32_t index);
+std::uint32_t MarkCell(PlayState& play, std::int32_t index);
+std::uint32_t Chord(PlayState& play, std::int32_t index);
+// Presses the cell the host picks under the pointer.
+std::uint32_t PressCell(PlayState& play);
+std::uint32_t ReleaseCells(PlayState& play);
+void CheckEnd(PlayState& play);
+void Tick(PlayState& play);
+// Turns every sound on or off. Off silences what is sounding at once; on
+// again brings back the music of a game still in play.
+void SwitchSound(PlayState& play, bool on);
+
+// Starts a sample through the host unless sound is off.
+void PlaySample(PlayState& play, std::uint32_t sample, bool loop);
+
+}  // namespace Rules

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "board/BoardUser.h"
+#include "core/Decoder.h"
+#include "core/Rules.h"
+#include "lang/LanguageUser.h"
+#include "render/ViewState.h"
+
+// The central object. Its fields come in groups, each a plain record of the
+// layer that works on it: the game state, the settings, the best times and
+// the pointer (core/Rules.h), the view (render/ViewState.h). Each operation
+// hands its group to that layer.
+class Game : public PlayState, public ViewState, public BoardUser, public LanguageUser {
+  public:
+    // Takes the settings from the store (game/Game.cpp).
+    Game();
+    ~Game() override = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // --- Decoder table (board) ---
+    Decoder decoders[DECODER_SLOTS] = {};
+
+    // Rules (game/GameRules.cpp). Each action returns 1 when it acted, 0 when
+    // it did nothing.
+    std::uint32_t NewGame();
+    std::uint32_t OpenCell(std::int32_t index);
+    std::uint32_t MarkCell(std::int32_t index);
+    std::uint32_t Chord(std::int32_t index);
+    std::uint32_t PressCell();
+    std::uint32_t ReleaseCells();
+    void CheckEnd();
+    void Tick();
+    // Turns every sound on or off. Off silences what is sounding at once; on
+    // again brings back the music of a game still in play.
+    void SwitchSound(bool on);
+
+    // View, picking and drawing (game/GameScene.cpp).
+    int SetupScene(std::uint32_t width, std::uint32_t height);
+    int DrawFrame();
+    void RotateView(std::int16_t x, std::int16_t y);
+    void UpdateViewInverse();
+    std::int32_t PickCell();
+    // The cell under a client position, as a click there would pick it,
+    // without storing it anywhere; -1 for none.
+    std::int32_t CellAt(std::int16_t x, std::int16_t y) const;
+    // View aids. Each returns whether the picture changed, so that the window
+    // can ask for a frame.
+    bool HoverAt(std::int16_t x, std::int16_t y);
+    bool ClearHover();
+    bool RefreshHover();
+    bool ZoomView(int steps);
+    bool TurnView(double rightDegrees, double upDegrees);
+    bool ResetView();
+
+    // Best times (game/GameBestTimes.cpp).
+    void LoadBestTimes();
+    void SaveBestTimes();
+
+    // What the object library and the language catalogue tell the Game of
+    // the player's choices (game/GameChoices.cpp).
+    const Decoder* BoardDecoders() const override;
+    const char16_t* ChosenBoardName() const override;
+    void BoardReady(Board* built) override;
+    void BoardGone(const Board* gone) override;
+    void BoardChosen(const std::u16string& name, std::uint32_t chosenDivision,
+                     std::int32_t previous, std::int32_t current) override;
+    void LanguageChosen(const char16_t* name) override;
+};
+
+// The one Game of the program, for the window's handlers; everything else is
+// handed a Game&.
+extern Game* theGame;

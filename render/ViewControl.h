@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Board.h"
+#include "render/ViewState.h"
+
+// The view aids. Each returns whether the picture changed, so that the window
+// can ask for a frame; board is the board in play, or null.
+namespace Render {
+
+bool HoverAt(ViewState& view, const Board* board, std::int16_t x, std::int16_t y);
+bool ClearHover(ViewState& view);
+// The mark follows what now lies under the resting pointer.
+bool RefreshHover(ViewState& view, const Board* board);
+bool ZoomView(ViewState& view, const Board* board, int steps);
+bool TurnView(ViewState& view, const Board* board, double rightDegrees, double upDegrees);
+bool ResetView(ViewState& view, const Board* board);
+
+}  // namespace Render

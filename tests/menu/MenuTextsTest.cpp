@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lang/LanguageTable.h"
+#include "menu/MenuCommands.h"
+
+#ifndef QUARVEL_LOCALE_SOURCE_DIR
+#error "QUARVEL_LOCALE_SOURCE_DIR names the folder of the shipped language files"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Narrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// A new row of the command table is only done when every language can show
+// it: a key without a text would put the bare key on the menu.
+TEST(MenuTexts, EveryRowHasABuiltInTextAndOneInEveryShippedLanguage) {
+    std::set<std::u16string> builtIn;
+    for (const BuiltInText& entry : BUILT_IN_TEXTS) {
+        builtIn.insert(entry.key);
+    }
+    std::vector<fs::path> languages;
+    for (const auto& entry : fs::directory_iterator(QUARVEL_LOCALE_SOURCE_DIR)) {
+        if (entry.path().extension() == ".lang") {
+            languages.push_back(entry.path());
+        }
+    }
+    ASSERT_FALSE(languages.empty());
+
+    for (const MenuCommand& command : MENU_COMMANDS) {
+        const std::u16string key = command.textKey;
+        SCOPED_TRACE(Narrow(key));
+        EXPECT_EQ(builtIn.count(key), 1u) << "no built-in text";
+        for (const fs::path& file : languages) {
+            LanguageTable table;
+            ASSERT_EQ(table.LoadFile(file.c_str()), 1) << file;
+            const auto text = table.Entries().find(key);
+            EXPECT_TRUE(text != table.Entries().end() && !text->second.empty())
+                << "no text in " << file.filename();
+        }
+    }
+}
+
+// Each row is found again by its command, and a check item shows a stored
+// setting: the table is the one place a command is defined.
+TEST(MenuTexts, EveryCommandIsOneRow) {
+    std::set<std::uint32_t> ids;
+    for (const MenuCommand& command : MENU_COMMANDS) {
+        EXPECT_TRUE(ids.insert(command.id).second) << command.id << " is on two rows";
+        EXPECT_EQ(FindMenuCommand(command.id), &command);
+        if (command.shows) {
+            const SettingRow& row = SettingOf(*command.shows);
+            EXPECT_TRUE(row.type == SettingType::Number || row.type == SettingType::Switch)
+                << Narrow(command.textKey) << " shows a setting that is no number";
+        }
+    }
+}
+
+}  // namespace
