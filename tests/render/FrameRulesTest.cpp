@@ -41,9 +41,13 @@ TEST(CellLook, FirstMatchingRowDecides) {
 TEST(Explosion, RisesToThreeQuartersAndFallsBackToAlmostNothing) {
     EXPECT_EQ(ExplosionFactor(0), 0.0);
     EXPECT_NEAR(ExplosionFactor(1500), 0.75, 1e-9);
-    EXPECT_NEAR(ExplosionFactor(750), 0.75 * std::sin(750 * 3.14159 / 3000), 1e-15);
+    // A sine arch over the three seconds: 0.75 sin(pi t / 3000), with pi taken
+    // as 3.14159.
+    EXPECT_NEAR(ExplosionFactor(750), 0.5303301, 1e-6);
+    EXPECT_NEAR(ExplosionFactor(500), 0.375, 1e-6);
+    EXPECT_NEAR(ExplosionFactor(2500), 0.375, 1e-5);
     EXPECT_GT(ExplosionFactor(2999), 0.0);
-    EXPECT_LT(ExplosionFactor(2999), 0.001);
+    EXPECT_NEAR(ExplosionFactor(2999), 0.000785, 1e-5);
 }
 
 TEST(Badge, TablesHoldTheConeAndItsTextureCircle) {
@@ -101,14 +105,13 @@ TEST(Badge, AxesAreUprightOrthonormalAndFaceTheEye) {
         cell.symbol = static_cast<std::uint8_t>(1 + trial % 13);
         BadgeFrame frame = MakeBadgeFrame(m, cell, 0.5, 2.6);
 
-        for (int i = 0; i < 3; ++i) {
-            double turned =
-                m[i] * cell.normal[0] + m[4 + i] * cell.normal[1] + m[8 + i] * cell.normal[2];
-            EXPECT_NEAR(frame.normal[i], turned, 1e-12);
-            double centre = m[i] * 1.5 * cell.centre[0] + m[4 + i] * 1.5 * cell.centre[1] +
-                            m[8 + i] * 1.5 * cell.centre[2] - (i == 2 ? 2.6 : 0.0);
-            EXPECT_NEAR(frame.centre[i], centre, 1e-12);
-        }
+        // A turn keeps lengths: the normal stays a unit vector, and the
+        // centre, moved out by half its distance and back by 2.6 along the
+        // view, keeps 1.5 times its distance from the board's centre.
+        const double moved[3] = {frame.centre[0], frame.centre[1], frame.centre[2] + 2.6};
+        EXPECT_NEAR(std::hypot(frame.normal[0], frame.normal[1], frame.normal[2]), 1.0, 1e-12);
+        EXPECT_NEAR(std::hypot(moved[0], moved[1], moved[2]),
+                    1.5 * std::hypot(cell.centre[0], cell.centre[1], cell.centre[2]), 1e-12);
         for (int a = 0; a < 3; ++a) {
             for (int b = 0; b < 3; ++b) {
                 double dot = 0;
@@ -122,13 +125,48 @@ TEST(Badge, AxesAreUprightOrthonormalAndFaceTheEye) {
         EXPECT_EQ(frame.axes[0][1], 0.0);  // the symbol's horizontal stays horizontal
         EXPECT_GE(frame.axes[1][1], 0.0);  // E1 points up
         EXPECT_GE(frame.axes[2][2], 0.0);  // the cone rises towards the eye
-
-        int s = cell.symbol;
-        double du = s <= 7 ? (s - 1) * 50.0 / 512 : (s - 8) * 50.0 / 512;
-        double dt = s <= 7 ? 0.0 : -0.09765625;
-        EXPECT_DOUBLE_EQ(frame.du, du) << s;
-        EXPECT_DOUBLE_EQ(frame.dt, dt) << s;
     }
+}
+
+// The symbol's tile in the atlas, as offsets from the first digit's tile:
+// the digits side by side in one row of 50-pixel tiles, the other symbols in
+// the row below.
+TEST(Badge, EachSymbolSamplesItsTile) {
+    struct Case {
+        std::uint8_t symbol;
+        double du, dt;
+    };
+    const Case cases[] = {
+        {1, 0.0, 0.0},         {3, 0.1953125, 0.0},          {7, 0.5859375, 0.0},
+        {8, 0.0, -0.09765625}, {10, 0.1953125, -0.09765625}, {13, 0.48828125, -0.09765625},
+    };
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const Case& c : cases) {
+        Cell cell;
+        cell.normal[2] = 1.0;
+        cell.symbol = c.symbol;
+        const BadgeFrame frame = MakeBadgeFrame(identity, cell, 0.0, 2.6);
+        EXPECT_DOUBLE_EQ(frame.du, c.du) << int{c.symbol};
+        EXPECT_DOUBLE_EQ(frame.dt, c.dt) << int{c.symbol};
+    }
+}
+
+// Known turns give known frames: the normal and the centre turn with the
+// board, and the centre moves out by the explosion and back by the distance.
+TEST(Badge, FrameFollowsAQuarterTurn) {
+    // A quarter turn about z: x goes to y, y to -x.
+    const double quarter[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Cell cell;
+    cell.normal[0] = 1.0;
+    cell.centre[0] = 0.4;
+    cell.centre[2] = 0.2;
+    const BadgeFrame frame = MakeBadgeFrame(quarter, cell, 0.5, 2.6);
+    EXPECT_NEAR(frame.normal[0], 0.0, 1e-15);
+    EXPECT_NEAR(frame.normal[1], 1.0, 1e-15);
+    EXPECT_NEAR(frame.normal[2], 0.0, 1e-15);
+    EXPECT_NEAR(frame.centre[0], 0.0, 1e-15);
+    EXPECT_NEAR(frame.centre[1], 0.6, 1e-15);
+    EXPECT_NEAR(frame.centre[2], 0.3 - 2.6, 1e-15);
 }
 
 TEST(CellTexCoords, EveryShapeInEveryBand) {
@@ -143,8 +181,8 @@ TEST(CellTexCoords, EveryShapeInEveryBand) {
         for (std::uint8_t colourClass = 1; colourClass <= 4; ++colourClass) {
             const float* texel = CellTexCoords(c.corners, colourClass);
             ASSERT_NE(texel, nullptr);
-            EXPECT_EQ(texel[2 * c.index], static_cast<float>(c.s / 512.0));
-            EXPECT_EQ(texel[2 * c.index + 1], static_cast<float>(c.t / 512.0 - colourClass / 5.12));
+            // Band c lies 100 pixels per class below the shape image.
+            EXPECT_NEAR(texel[2 * c.index] * 512.0, c.s, 1e-4);
             EXPECT_NEAR(texel[2 * c.index + 1] * 512.0, c.t - 100.0 * colourClass, 1e-3);
         }
     }

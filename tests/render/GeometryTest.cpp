@@ -33,34 +33,25 @@ TEST(BackgroundSphere, BuildsTheSubdividedCubeOnTheSphere) {
          0.806640625f},                                                         // face 0, i = j = 0
         {24, 1.4433757f, 1.4433757f, -1.4433757f, 0.998046875f, 0.998046875f},  // face 0, i = j = 4
         {75 + 12, 0.0f, 0.0f, 2.5f, 0.90234375f, 0.90234375f},                  // middle of face 3
-        // Face 1, row j = 1, column i = 3: s follows the row, t the column.
-        {25 + 5 * 1 + 3, -0.5f, -1.0f, 0.5f, 0.854492188f, 0.950195313f},
+        // Face 1, row j = 1, column i = 3: s follows the row, t the column;
+        // the cube point (-0.5, -1, 0.5) pushed out to the radius.
+        {25 + 5 * 1 + 3, -1.0206207f, -2.0412415f, 1.0206207f, 0.854492188f, 0.950195313f},
     };
     for (const Sample& sample : samples) {
         const SphereVertex& v = sphere.vertices[static_cast<std::size_t>(sample.index)];
-        double scale = 1.0;
-        if (sample.index == 25 + 5 * 1 + 3) {
-            scale = 2.5 / std::sqrt(0.25 + 1.0 + 0.25);
-        }
         SCOPED_TRACE(sample.index);
-        EXPECT_NEAR(v.x, sample.x * scale, 1e-6);
-        EXPECT_NEAR(v.y, sample.y * scale, 1e-6);
-        EXPECT_NEAR(v.z, sample.z * scale, 1e-6);
+        EXPECT_NEAR(v.x, sample.x, 1e-6);
+        EXPECT_NEAR(v.y, sample.y, 1e-6);
+        EXPECT_NEAR(v.z, sample.z, 1e-6);
         EXPECT_NEAR(v.s, sample.s, 1e-7);
         EXPECT_NEAR(v.t, sample.t, 1e-7);
     }
 
-    // The first two triangles of face 2, row 1, column 2.
-    const std::size_t first = 6 * (16 * 2 + 4 * 1 + 2);
-    const std::uint16_t v = 25 * 2 + 5 * 1 + 2;
-    const std::uint16_t expected[6] = {v,
-                                       static_cast<std::uint16_t>(v + 1),
-                                       static_cast<std::uint16_t>(v + 5),
-                                       static_cast<std::uint16_t>(v + 1),
-                                       static_cast<std::uint16_t>(v + 6),
-                                       static_cast<std::uint16_t>(v + 5)};
+    // The two triangles of face 2, row 1, column 2 (the 39th square): its
+    // corners are vertices 57 and 58 and, one row of five up, 62 and 63.
+    const std::uint16_t expected[6] = {57, 58, 62, 58, 63, 62};
     for (std::size_t k = 0; k < 6; ++k) {
-        EXPECT_EQ(sphere.indices[first + k], expected[k]);
+        EXPECT_EQ(sphere.indices[228 + k], expected[k]);
     }
 }
 
