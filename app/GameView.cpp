@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "platform/PixelFormat.h"
 #include "render/Scene.h"
+#include "render/TextureAtlas.h"
 #include "render/ViewSize.h"
 
 std::uint32_t KeyStateWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -51,13 +52,42 @@ void GameView::RequestFrame() {
     }
 }
 
+GameView::~GameView() {
+    // The context outlives this part of the view: what it holds goes now,
+    // while the view can still make it current.
+    ReleaseGl();
+    if (context() != nullptr) {
+        disconnect(context(), nullptr, this, nullptr);
+    }
+}
+
+void GameView::ReleaseGl() {
+    if (theAtlas == nullptr || theAtlas->texture == 0 || context() == nullptr) {
+        return;
+    }
+    makeCurrent();
+    theAtlas->ReleaseTexture();
+    doneCurrent();
+}
+
+// Runs for every context the view is given. The first one comes up with the
+// window and the first deal follows (sceneReady); a later one takes over a
+// game in progress: only the scene and the atlas are set up in it again.
 void GameView::initializeGL() {
     if (!SetupPixelFormat(context(), context()->surface())) {
         failed = true;
         Q_EMIT sceneReady(false);
         return;
     }
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GameView::ReleaseGl,
+            Qt::UniqueConnection);
     game.SetupScene(static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()));
+    if (ready) {
+        if (theAtlas != nullptr) {
+            theAtlas->Upload();
+        }
+        return;
+    }
     ready = true;
     Q_EMIT sceneReady(true);
 }
@@ -77,6 +107,9 @@ void GameView::paintGL() {
     frameTimer.stop();
     sinceFrame.start();
     if (ready) {
+        if (theAtlas != nullptr) {
+            theAtlas->Bind();
+        }
         if (game.DrawFrame() != 0) {
             frames.FramePresented();
         }

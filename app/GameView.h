@@ -15,6 +15,7 @@ class GameView : public QOpenGLWidget {
     Q_OBJECT
   public:
     explicit GameView(Game& shown, QWidget* parent = nullptr);
+    ~GameView() override;
 
     // True once the context exists and the scene is set up.
     bool Ready() const { return ready; }
@@ -42,6 +43,9 @@ class GameView : public QOpenGLWidget {
 
   private:
     double FramePeriod() const;
+    // Gives the context back what the view made in it; Qt may replace the
+    // context (a new window or screen), and it goes with the view.
+    void ReleaseGl();
 
     Game& game;
     // Wheel turns of less than a notch (touch pads) add up until one is whole.

@@ -40,10 +40,18 @@ class TextureAtlas {
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
-    // Every step below from disk, then the upload into the current texture;
-    // needs the GL context (render/TextureUpload.cpp).
+    // Every step below from disk, then the upload; needs the GL context
+    // (render/TextureUpload.cpp).
     int Rebuild();
-    void Upload() const;
+    // The pixels into the atlas's texture of the current context, made on
+    // the first upload there, and left bound for drawing.
+    void Upload();
+    // Binds the texture again for a frame: the window system's own drawing
+    // in the context may have bound another.
+    void Bind() const;
+    // Gives the texture back to the current context, before the context
+    // goes; the next upload makes a new one.
+    void ReleaseTexture();
 
     // The GL-free steps, in the order Rebuild runs them.
     void Clear();
@@ -68,6 +76,8 @@ class TextureAtlas {
     char16_t backgroundName[NAME_CAPACITY] = {};
     std::unique_ptr<std::uint8_t[]> pixels;  // ATLAS_BYTES, row 0 at t = 0
     std::unique_ptr<std::uint8_t[]> source;  // the content of texture.dat
+    // The GL name of the texture, 0 while there is none.
+    std::uint32_t texture = 0;
 };
 
 extern TextureAtlas* theAtlas;
