@@ -8,7 +8,9 @@
 #include "base/LogMessages.h"
 #include "base/RegularFile.h"
 
-const BuiltInText BUILT_IN_TEXTS[BUILT_IN_TEXT_COUNT] = {
+namespace {
+
+constexpr BuiltInText TEXTS[] = {
     {u"LANG_NAME", u"English"},
     {u"HELP_FILE", u"english.chm"},
     {u"LANG_LOCALE", u"en"},
@@ -51,6 +53,10 @@ const BuiltInText BUILT_IN_TEXTS[BUILT_IN_TEXT_COUNT] = {
     {u"BUTTON_OK", u"OK"},
     {u"BUTTON_CANCEL", u"Cancel"},
 };
+
+}  // namespace
+
+const std::span<const BuiltInText> BUILT_IN_TEXTS{TEXTS};
 
 namespace {
 

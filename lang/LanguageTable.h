@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 
 // One built-in key with its English text.
@@ -11,8 +12,7 @@ struct BuiltInText {
 };
 
 // Every key the program shows, in the order SetDefaults inserts them.
-inline constexpr std::uint32_t BUILT_IN_TEXT_COUNT = 41;
-extern const BuiltInText BUILT_IN_TEXTS[BUILT_IN_TEXT_COUNT];
+extern const std::span<const BuiltInText> BUILT_IN_TEXTS;
 
 // One language's texts by key. Keys compare unit by unit; a lookup never fails.
 class LanguageTable {
