@@ -15,7 +15,6 @@
 #include <set>
 #include <string>
 
-#include "base/FileLock.h"
 #include "base/LogMessages.h"
 #include "base/RegularFile.h"
 #include "base/WrittenFile.h"
@@ -206,17 +205,17 @@ int utlLog::WriteLine() {
         // lines go onto the end of the file as it is now, under the lock, so
         // neither erases the other's lines. Without the lock (a folder that
         // takes no new file) the write is tried all the same.
-        FileLock lock(fileName + ".lock");
-        if (lock.Refused()) {
-            refusedNow = fileName + ".lock";
+        FileReplacement replacement(fileName);
+        if (!replacement.RefusedPath().empty()) {
+            refusedNow = replacement.RefusedPath();
         }
-        result = WriteUnwritten();
+        result = WriteUnwritten(replacement);
     }
     ReportRefused();
     return result;
 }
 
-int utlLog::WriteUnwritten() {
+int utlLog::WriteUnwritten(FileReplacement& replacement) {
     bool refused = false;
     int descriptor = OpenWrittenFile(fileName, O_WRONLY | O_APPEND, &refused);
     if (descriptor < 0) {
@@ -225,7 +224,7 @@ int utlLog::WriteUnwritten() {
             return 0;
         }
         // A log that is gone (or not there yet) is written again from memory.
-        return errno == ENOENT ? CutAndWrite(0) : 0;
+        return errno == ENOENT ? CutAndWrite(replacement, 0) : 0;
     }
     struct stat status {};
     if (fstat(descriptor, &status) != 0) {
@@ -235,7 +234,7 @@ int utlLog::WriteUnwritten() {
     const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
     if (size + unwrittenLength >= CAPACITY) {
         ::close(descriptor);
-        return CutAndWrite(KEPT_AFTER_CUT);
+        return CutAndWrite(replacement, KEPT_AFTER_CUT);
     }
     const char* unwritten = content.get() + (contentLength - unwrittenLength);
     bool written = WriteAll(descriptor, unwritten, unwrittenLength);
@@ -252,7 +251,7 @@ int utlLog::WriteUnwritten() {
 }
 
 // keep 0: the file is gone, and what this instance knows is written whole.
-int utlLog::CutAndWrite(std::uint32_t keep) {
+int utlLog::CutAndWrite(FileReplacement& replacement, std::uint32_t keep) {
     std::string text;
     if (keep == 0) {
         text.assign(content.get(), contentLength);
@@ -269,10 +268,9 @@ int utlLog::CutAndWrite(std::uint32_t keep) {
         }
         text.append(content.get() + (contentLength - unwrittenLength), unwrittenLength);
     }
-    std::string refusedPath;
-    if (!ReplaceFileContent(fileName, text.data(), text.size(), &refusedPath)) {
-        if (!refusedPath.empty()) {
-            refusedNow = refusedPath;
+    if (!replacement.Commit(text)) {
+        if (!replacement.RefusedPath().empty()) {
+            refusedNow = replacement.RefusedPath();
         }
         return 0;
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class FileReplacement;
+
 // The program's plain-text log. Several instances may share one log: each
 // line is added under a lock on the file beside it ("<log>.lock") at the end
 // of the file as it is at that moment, so no instance erases the lines of
@@ -60,11 +62,11 @@ class utlLog {
     // until they fit; false (nothing changed) when they never can.
     bool Append(const char* text, std::uint32_t length);
     // Puts the unwritten lines at the end of the file, cutting it first when
-    // it would reach the capacity; under the caller's lock.
-    int WriteUnwritten();
+    // it would reach the capacity; under the replacement's lock.
+    int WriteUnwritten(FileReplacement& replacement);
     // Replaces the file with its newest whole lines (at most keep bytes of
-    // them) and then the unwritten lines; under the caller's lock.
-    int CutAndWrite(std::uint32_t keep);
+    // them) and then the unwritten lines.
+    int CutAndWrite(FileReplacement& replacement, std::uint32_t keep);
     // Logs, once a run, a path found in place of the log or a companion.
     void ReportRefused();
     std::string refusedNow;

@@ -127,17 +127,11 @@ FileReplacement::FileReplacement(std::string filePath)
 
 bool FileReplacement::Commit(const void* bytes, std::size_t count) {
     refusedPath.clear();
-    return ReplaceFileContent(path, bytes, count, &refusedPath);
-}
-
-bool ReplaceFileContent(const std::string& path, const void* bytes, std::size_t count,
-                        std::string* refusedPath) {
-    refusedPath->clear();
     // rename would put the new file in place of a link, but the link is
     // someone's: it is left as it stands, as is a folder.
     WrittenPathState state = InspectWrittenPath(path);
     if (state == WrittenPathState::Refused) {
-        *refusedPath = path;
+        refusedPath = path;
         return false;
     }
     if (state == WrittenPathState::Unreachable) {
@@ -148,7 +142,7 @@ bool ReplaceFileContent(const std::string& path, const void* bytes, std::size_t 
     int descriptor = CreateExclusive(temporary, &refused);
     if (descriptor < 0) {
         if (refused) {
-            *refusedPath = temporary;
+            refusedPath = temporary;
         }
         return false;
     }

@@ -43,20 +43,13 @@ FileStatus ReadWrittenFile(const std::string& path, std::uint64_t maxSize, std::
 // Writes count bytes at the descriptor's position, through interruptions.
 bool WriteAll(int descriptor, const void* bytes, std::size_t count);
 
-// Replaces the file at path with these bytes through "<path>.new": created
-// exclusively, flushed to the disk and renamed over the file, so a crash at
-// any moment leaves the old or the new file whole. A link or a folder at the
-// path, or anything but a leftover of this user at "<path>.new", is left
-// alone: false, with *refusedPath naming it. The caller holds the lock.
-bool ReplaceFileContent(const std::string& path, const void* bytes, std::size_t count,
-                        std::string* refusedPath);
-
 // The one way a whole file the program writes is replaced: under an exclusive
-// lock on "<path>.lock", the new content goes into "<path>.new", is flushed to
-// the disk and renamed over the file, so a crash at any moment leaves the old
-// or the new file whole, and two instances never interleave. The lock is held
-// from construction to destruction, so what is read under it and what is
-// written belong together.
+// lock on "<path>.lock", the new content goes into "<path>.new" (created
+// exclusively, a leftover of this user removed first), is flushed to the disk
+// and renamed over the file, so a crash at any moment leaves the old or the
+// new file whole, and two instances never interleave. The lock is held from
+// construction to destruction, so what is read under it and what is written
+// belong together. A link or a folder at the path is left alone.
 class FileReplacement {
   public:
     explicit FileReplacement(std::string path);

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "base/ByteOrder.h"
-#include "base/FileLock.h"
 #include "base/Log.h"
 #include "base/LogMessages.h"
 #include "base/RegularFile.h"
@@ -201,7 +200,7 @@ std::string SettingsFile::DefaultPath() {
     return base + "/Tarnwick/Quarvel.conf";
 }
 
-bool SettingsFile::Refresh() const {
+bool SettingsFile::Refresh(bool afresh) const {
     // An oversized file was read once; what this instance adds to it is in
     // the snapshot already.
     if (snapshot.valid && snapshot.oversized) {
@@ -229,9 +228,9 @@ bool SettingsFile::Refresh() const {
     seen.size = static_cast<std::uint64_t>(identity.st_size);
     seen.modified = std::int64_t{identity.st_mtim.tv_sec} * 1000000000 + identity.st_mtim.tv_nsec;
     seen.changed = std::int64_t{identity.st_ctim.tv_sec} * 1000000000 + identity.st_ctim.tv_nsec;
-    if (snapshot.valid && snapshot.device == seen.device && snapshot.inode == seen.inode &&
-        snapshot.size == seen.size && snapshot.modified == seen.modified &&
-        snapshot.changed == seen.changed) {
+    if (!afresh && snapshot.valid && snapshot.device == seen.device &&
+        snapshot.inode == seen.inode && snapshot.size == seen.size &&
+        snapshot.modified == seen.modified && snapshot.changed == seen.changed) {
         return true;
     }
     try {
@@ -302,11 +301,12 @@ bool SettingsFile::Write(const std::string& name, const StoredValue& value) cons
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
-    FileLock lock(path + ".lock");
-    if (lock.Refused()) {
-        LogRefusedPath(path + ".lock");
+    // What is read under the lock and what replaces it belong together.
+    FileReplacement replacement(path);
+    if (!replacement.RefusedPath().empty()) {
+        LogRefusedPath(replacement.RefusedPath());
     }
-    if (!lock.Held() || !Refresh()) {
+    if (!replacement.Locked() || !Refresh(true)) {
         return false;
     }
     const std::string key = LineName(name);
@@ -344,10 +344,9 @@ bool SettingsFile::Write(const std::string& name, const StoredValue& value) cons
     if (!replaced) {
         data += key + "=" + encoded + "\n";
     }
-    std::string refusedPath;
-    if (!ReplaceFileContent(path, data.data(), data.size(), &refusedPath)) {
-        if (!refusedPath.empty()) {
-            LogRefusedPath(refusedPath);
+    if (!replacement.Commit(data)) {
+        if (!replacement.RefusedPath().empty()) {
+            LogRefusedPath(replacement.RefusedPath());
         }
         return false;
     }

@@ -53,8 +53,10 @@ class SettingsFile {
         std::map<std::string, StoredValue> values;
     };
     // Brings the snapshot up to date: false when the file exists but cannot
-    // be read (missing is an empty file).
-    bool Refresh() const;
+    // be read (missing is an empty file). A write reads the file afresh
+    // whatever it looks like: a file replaced within one tick of the clock
+    // can look unchanged, and a write must never drop another's value.
+    bool Refresh(bool afresh = false) const;
     bool Append(const std::string& line) const;
 
     std::string path;

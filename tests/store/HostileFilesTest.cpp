@@ -127,6 +127,22 @@ TEST(HostileFiles, LinksAndFoldersInPlaceOfTheSettingsAreLeftAloneWithOneLine) {
     }
 }
 
+// A companion left by a run that ended early is this user's own file: it is
+// removed and the write goes on, through no link.
+TEST(HostileFiles, ALeftoverNewFileOfThisUserIsReplaced) {
+    LogScope log;
+    StoreFolder store;
+    utlRegistry registry(store.path);
+    ASSERT_EQ(registry.WriteDword(u"Level", 1), 1);
+    WriteWholeFile(store.path + ".new", "left by a crash\n");
+    ASSERT_EQ(registry.WriteDword(u"Level", 2), 1);
+    std::uint32_t level = 0;
+    ASSERT_EQ(registry.ReadDword(u"Level", &level), 1);
+    EXPECT_EQ(level, 2u);
+    EXPECT_FALSE(fs::exists(store.path + ".new"));
+    EXPECT_EQ(log.Text().find("ERROR 0032"), std::string::npos);
+}
+
 // The log likewise: it neither writes through a link nor reads one (a link
 // to a large file was once copied into the log whole).
 TEST(HostileFiles, LinksAndFoldersInPlaceOfTheLogAreLeftAloneWithOneLine) {
