@@ -82,26 +82,6 @@ int CreateExclusive(const std::string& path, bool* refused) {
     return descriptor;
 }
 
-FileStatus ReadWrittenFile(const std::string& path, std::uint64_t maxSize, std::string& content) {
-    content.clear();
-    RegularFile file;
-    FileStatus status = file.Open(path.c_str(), maxSize, RegularFile::Links::Refuse);
-    if (status != FileStatus::Read) {
-        return status;
-    }
-    try {
-        content.resize(static_cast<std::size_t>(file.Size()));
-    } catch (const std::bad_alloc&) {
-        return FileStatus::NoMemory;
-    }
-    std::size_t got = file.Read(content.data(), content.size());
-    if (got != content.size()) {
-        content.resize(got);
-        return FileStatus::Short;
-    }
-    return FileStatus::Read;
-}
-
 bool WriteAll(int descriptor, const void* bytes, std::size_t count) {
     const char* at = static_cast<const char*>(bytes);
     while (count > 0) {

@@ -36,9 +36,7 @@ int OpenWrittenFile(const std::string& path, int flags, bool* refused);
 // removed first; anything else there refuses the creation (*refused set).
 int CreateExclusive(const std::string& path, bool* refused);
 
-// Reads a file the program writes (a regular file, never through a link) of
-// at most maxSize bytes. NotRegular for a link or a folder.
-FileStatus ReadWrittenFile(const std::string& path, std::uint64_t maxSize, std::string& content);
+// Reading one goes through RegularFile::Open with RegularFile::Links::Refuse.
 
 // Writes count bytes at the descriptor's position, through interruptions.
 bool WriteAll(int descriptor, const void* bytes, std::size_t count);
