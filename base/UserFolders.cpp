@@ -35,7 +35,7 @@ std::string BaseFolder(const char* variable, const char* underHome) {
 
 // mkdir -p, with the base directory rules' private mode for what it makes.
 bool MakeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
             return false;

@@ -173,8 +173,7 @@ bool UsableListingPage(const Bytes& file, std::size_t at, std::uint32_t pageLeng
         auto named = [&](const char* wanted) {
             return SameName(name, static_cast<std::size_t>(*nameLength), wanted);
         };
-        if ((named(CONTROL_DATA) &&
-             !UsableControlData(file, dataOffset, *space, *start, *length)) ||
+        if ((named(CONTROL_DATA) && !UsableControlData(file, dataOffset, *space, *start, *length)) ||
             (named(RESET_TABLE) && !UsableResetTable(file, dataOffset, *space, *start, *length))) {
             return false;
         }
