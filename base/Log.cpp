@@ -1,21 +1,64 @@
 #include "base/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
+#include <mutex>
 #include <new>
+#include <set>
 #include <string>
 
-#include "base/FileLock.h"
+#include "base/LogMessages.h"
 #include "base/RegularFile.h"
+#include "base/WrittenFile.h"
 
 utlLog* theLog = nullptr;
 
 namespace {
-constexpr std::uint32_t INITIAL_CAPACITY = 1u << 20;
+
 constexpr std::uint32_t MESSAGE_CAPACITY = 1024;
-constexpr std::uint64_t MAX_LOAD_BYTES = 0x7FFFFFFE;
+
+// Where text read from the middle of a log starts its first whole line: past
+// the rest of a line cut at the front. The first byte of text is whole when
+// the byte before it ended a line.
+std::size_t FirstWholeLine(const std::string& text, bool cutAtFront) {
+    if (!cutAtFront || text.empty()) {
+        return 0;
+    }
+    std::size_t at = 1;
+    if (text[0] != '\r' && text[0] != '\n') {
+        at = text.find_first_of("\r\n", 1);
+        if (at == std::string::npos) {
+            return text.size();
+        }
+    }
+    while (at < text.size() && (text[at] == '\r' || text[at] == '\n')) {
+        ++at;
+    }
+    return at;
+}
+
+// The newest whole lines of an open log, at most keep bytes of them.
+std::string NewestLines(RegularFile& file, std::uint32_t keep) {
+    const std::uint64_t size = file.Size();
+    const std::uint64_t start = size > keep ? size - keep : 0;
+    // One byte before the kept part says whether it starts a line.
+    const std::uint64_t from = start > 0 ? start - 1 : 0;
+    std::string text(static_cast<std::size_t>(size - from), '\0');
+    if (!file.Seek(from)) {
+        return std::string();
+    }
+    text.resize(file.Read(text.data(), text.size()));
+    return text.substr(FirstWholeLine(text, start > 0));
+}
+
 }  // namespace
 
 utlLog::utlLog(const char* name) {
@@ -47,50 +90,37 @@ std::tm utlLog::SystemLocalTime() {
 
 utlLog::LocalTimeSource utlLog::localTime = &utlLog::SystemLocalTime;
 
+// 1 when the log was read (or there is none yet), 0 when it could not be read
+// whole or there is no memory. Only what the log keeps is read: the newest
+// lines of a file that has reached its capacity, which the first line written
+// then cuts back to them.
 int utlLog::Load(const char* name) {
-    // A cut name would be another file: a name that does not fit is not used
-    // at all, and the lines stay in memory only.
-    if (name == nullptr || std::strlen(name) >= sizeof fileName) {
-        fileName[0] = 0;
-    } else {
-        std::memcpy(fileName, name, std::strlen(name) + 1);
-    }
+    fileName = name != nullptr ? name : "";
     contentLength = 0;
     unwrittenLength = 0;
-    contentCapacity = INITIAL_CAPACITY;
-    content.reset();
-    int read = ReadFile();
-    if (read < 0 && !content) {
-        content.reset(new (std::nothrow) char[contentCapacity]());
-        return content ? 1 : 0;
+    contentCapacity = CAPACITY;
+    content.reset(new (std::nothrow) char[contentCapacity]());
+    if (!content) {
+        contentCapacity = 0;
+        return 0;
     }
-    return read == 1 ? 1 : 0;
-}
-
-// 1 when the whole file was read into a fresh buffer, 0 when it shrank while
-// being read (what was read is kept), -1 when it cannot be read at all: no
-// such file, not a regular file, too large to keep, or no memory; content is
-// then left as it was.
-int utlLog::ReadFile() {
+    if (fileName.empty()) {
+        return 1;
+    }
     RegularFile file;
-    if (fileName[0] == 0 || file.Open(fileName, MAX_LOAD_BYTES) != FileStatus::Read) {
-        return -1;
+    FileStatus status = file.Open(fileName.c_str(), std::numeric_limits<std::uint64_t>::max(),
+                                  RegularFile::Links::Refuse);
+    if (status == FileStatus::NotRegular) {
+        refusedNow = fileName;
     }
-    std::uint64_t size = file.Size();
-    std::uint32_t capacity = contentCapacity != 0 ? contentCapacity : INITIAL_CAPACITY;
-    while (capacity < size + 1) {
-        capacity *= 2;
+    if (status != FileStatus::Read) {
+        return status == FileStatus::Missing ? 1 : 0;
     }
-    std::unique_ptr<char[]> fresh(new (std::nothrow) char[capacity]());
-    if (!fresh) {
-        return -1;
-    }
-    std::size_t got = file.Read(fresh.get(), static_cast<std::size_t>(size));
-    content = std::move(fresh);
-    contentCapacity = capacity;
-    contentLength = static_cast<std::uint32_t>(got);
-    unwrittenLength = 0;
-    return got == size ? 1 : 0;
+    const std::uint64_t size = file.Size();
+    std::string text = NewestLines(file, size < CAPACITY ? CAPACITY - 1 : KEPT_AFTER_CUT);
+    std::memcpy(content.get(), text.data(), text.size());
+    contentLength = static_cast<std::uint32_t>(text.size());
+    return size < CAPACITY && text.size() != size ? 0 : 1;
 }
 
 char* utlLog::BeginLine(std::uint32_t capacity) {
@@ -165,52 +195,112 @@ int utlLog::WriteLine() {
         }
         std::memset(lineText.get(), 0, lineCapacity);
     }
-    if (fileName[0] == 0) {
+    if (fileName.empty()) {
+        ReportRefused();
         return 0;
     }
-    // Another instance may have written since this one last looked: the lines
-    // of this one that are not in the file yet go onto the file as it is now,
-    // all under the lock, so neither erases the other's lines. Without the
-    // lock (a folder that takes no new file) the write is tried all the same.
-    FileLock lock(std::string(fileName) + ".lock");
-    std::string unwritten(content.get() + (contentLength - unwrittenLength), unwrittenLength);
-    if (ReadFile() >= 0 && !unwritten.empty()) {
-        if (Append(unwritten.data(), static_cast<std::uint32_t>(unwritten.size()))) {
-            unwrittenLength = static_cast<std::uint32_t>(unwritten.size());
+    int result = 0;
+    {
+        // Another instance may have written since this one last did: the
+        // lines go onto the end of the file as it is now, under the lock, so
+        // neither erases the other's lines. Without the lock (a folder that
+        // takes no new file) the write is tried all the same.
+        FileReplacement replacement(fileName);
+        if (!replacement.RefusedPath().empty()) {
+            refusedNow = replacement.RefusedPath();
         }
+        result = WriteUnwritten(replacement);
     }
-    int result = WriteFile();
-    if (result == 1) {
-        unwrittenLength = 0;
-    }
+    ReportRefused();
     return result;
 }
 
-// The new content goes to a file beside the log and replaces it by rename, so
-// a crash at any moment leaves either the old or the new log whole. A file
-// that cannot be opened is a failed write (0) like any other: the lines stay
-// in memory and the next call tries the whole buffer again.
-int utlLog::WriteFile() {
-    if (fileName[0] == 0) {
+int utlLog::WriteUnwritten(FileReplacement& replacement) {
+    bool refused = false;
+    int descriptor = OpenWrittenFile(fileName, O_WRONLY | O_APPEND, &refused);
+    if (descriptor < 0) {
+        if (refused) {
+            refusedNow = fileName;
+            return 0;
+        }
+        // A log that is gone (or not there yet) is written again from memory.
+        return errno == ENOENT ? CutAndWrite(replacement, 0) : 0;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        ::close(descriptor);
         return 0;
     }
-    std::string temporary = std::string(fileName) + ".new";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        return 0;
+    const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+    if (size + unwrittenLength >= CAPACITY) {
+        ::close(descriptor);
+        return CutAndWrite(replacement, KEPT_AFTER_CUT);
     }
-    bool written = std::fwrite(content.get(), 1, contentLength, file) == contentLength;
-    written = (std::fflush(file) == 0) && written;
-    written = (std::fclose(file) == 0) && written;
+    const char* unwritten = content.get() + (contentLength - unwrittenLength);
+    bool written = WriteAll(descriptor, unwritten, unwrittenLength);
     if (!written) {
-        std::remove(temporary.c_str());
+        // A full disk takes part of a line: the file goes back to whole lines.
+        (void)::ftruncate(descriptor, static_cast<off_t>(size));
+    }
+    written = ::close(descriptor) == 0 && written;
+    if (!written) {
         return 0;
     }
-    if (std::rename(temporary.c_str(), fileName) != 0) {
-        std::remove(temporary.c_str());
-        return 0;
-    }
+    unwrittenLength = 0;
     return 1;
+}
+
+// keep 0: the file is gone, and what this instance knows is written whole.
+int utlLog::CutAndWrite(FileReplacement& replacement, std::uint32_t keep) {
+    std::string text;
+    if (keep == 0) {
+        text.assign(content.get(), contentLength);
+    } else {
+        RegularFile file;
+        if (file.Open(fileName.c_str(), std::numeric_limits<std::uint64_t>::max(),
+                      RegularFile::Links::Refuse) != FileStatus::Read) {
+            return 0;
+        }
+        const std::uint32_t newest = keep > unwrittenLength ? keep - unwrittenLength : 0;
+        text = NewestLines(file, newest);
+        if (!text.empty() && text.back() != '\n') {
+            text += "\r\n";  // a line cut by a crash does not run into the next
+        }
+        text.append(content.get() + (contentLength - unwrittenLength), unwrittenLength);
+    }
+    if (!replacement.Commit(text)) {
+        if (!replacement.RefusedPath().empty()) {
+            refusedNow = replacement.RefusedPath();
+        }
+        return 0;
+    }
+    if (text.size() < contentCapacity) {
+        std::memcpy(content.get(), text.data(), text.size());
+        std::memset(content.get() + text.size(), 0, contentCapacity - text.size());
+        contentLength = static_cast<std::uint32_t>(text.size());
+    }
+    unwrittenLength = 0;
+    return 1;
+}
+
+void utlLog::ReportRefused() {
+    if (refusedNow.empty()) {
+        return;
+    }
+    const std::string path = std::move(refusedNow);
+    refusedNow.clear();
+    if (std::find(refusedReported.begin(), refusedReported.end(), path) != refusedReported.end()) {
+        return;
+    }
+    refusedReported.push_back(path);
+    const std::uint32_t capacity = static_cast<std::uint32_t>(
+        std::min<std::size_t>(path.size() + std::strlen(LOG_REFUSED_PATH), UINT32_MAX - 1));
+    if (char* line = BeginLine(capacity)) {
+        std::snprintf(line, capacity + 1, LOG_REFUSED_PATH, path.c_str());
+    }
+    // The line about the log's own file stays in memory; this call finds the
+    // path reported and goes no deeper.
+    WriteLine();
 }
 
 void LogLine(const char* message) {
@@ -219,6 +309,26 @@ void LogLine(const char* message) {
     }
     if (char* line = theLog->BeginLine(MESSAGE_CAPACITY)) {
         std::snprintf(line, MESSAGE_CAPACITY + 1, "%s", message);
+    }
+    theLog->WriteLine();
+}
+
+void LogRefusedPath(const std::string& path) {
+    static std::mutex guard;
+    static std::set<std::string> reported;
+    if (theLog == nullptr) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(guard);
+        if (!reported.insert(path).second) {
+            return;
+        }
+    }
+    const std::uint32_t capacity =
+        static_cast<std::uint32_t>(path.size() + std::strlen(LOG_REFUSED_PATH));
+    if (char* line = theLog->BeginLine(capacity)) {
+        std::snprintf(line, capacity + 1, LOG_REFUSED_PATH, path.c_str());
     }
     theLog->WriteLine();
 }

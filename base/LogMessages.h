@@ -17,6 +17,14 @@
 //   0029  no memory for the new cells or vertex positions
 //   0030  no display to open the window on
 //   0031  the program's objects could not be made
+//   0032  a link, a folder or another user's file stands where the program
+//         writes a file (the settings, the log, their companions): left alone
+//   0033  the settings file is larger than any the program writes: read once,
+//         and changes are added at its end rather than rewriting it
+//   0034  the object files beside the program and the player's hold more than
+//         the library reads at start: the file is left out
+//   0035  the help reader could not be confined by the kernel (no system
+//         call filter): it runs with the program's rights
 inline constexpr const char* LOG_NO_TOOLBAR = "ERROR 0001: cannot create toolbar";
 inline constexpr const char* LOG_NO_LANGUAGE_MEMORY =
     "ERROR 0004: Can not allocate memory LANG_DATA";
@@ -54,3 +62,12 @@ inline constexpr const char* LOG_CELL_MEMORY = "ERROR 0029: Cannot allocate memo
 inline constexpr const char* LOG_NO_DISPLAY = "ERROR 0030: No display to open the window on";
 inline constexpr const char* LOG_CANNOT_CREATE_OBJECTS =
     "ERROR 0031: Cannot create the program's objects";
+// The path goes in place of %s.
+inline constexpr const char* LOG_REFUSED_PATH =
+    "ERROR 0032: Not a plain file of this user, left alone: %s";
+inline constexpr const char* LOG_SETTINGS_TOO_LARGE =
+    "ERROR 0033: Settings file too large, read once and added to at its end";
+inline constexpr const char* LOG_OBJECT_BUDGET =
+    "ERROR 0034: Object files too large in all, file left out";
+inline constexpr const char* LOG_HELP_READER_UNCONFINED =
+    "ERROR 0035: Help reader runs without a system call filter";

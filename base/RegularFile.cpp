@@ -11,13 +11,17 @@ RegularFile::~RegularFile() {
     Close();
 }
 
-FileStatus RegularFile::Open(const char* path, std::uint64_t maxSize) {
+FileStatus RegularFile::Open(const char* path, std::uint64_t maxSize, Links links) {
     Close();
     if (path == nullptr || path[0] == 0) {
         return FileStatus::Missing;
     }
-    int opened = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    int opened = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | noFollow);
     if (opened < 0) {
+        if (errno == ELOOP && noFollow != 0) {
+            return FileStatus::NotRegular;
+        }
         return errno == ENOENT || errno == ENOTDIR ? FileStatus::Missing : FileStatus::CannotOpen;
     }
     struct stat status {};
@@ -70,7 +74,8 @@ bool RegularFile::Seek(std::uint64_t offset) {
            ::lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
-FileStatus ReadWholeFile(const char* path, std::uint64_t maxSize, std::vector<std::uint8_t>& bytes) {
+FileStatus ReadWholeFile(const char* path, std::uint64_t maxSize,
+                         std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     RegularFile file;
     FileStatus status = file.Open(path, maxSize);

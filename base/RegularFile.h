@@ -26,8 +26,11 @@ class RegularFile {
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
 
-    // Read when the file is open and holds at most maxSize bytes.
-    FileStatus Open(const char* path, std::uint64_t maxSize);
+    // Read when the file is open and holds at most maxSize bytes. With
+    // Links::Refuse a link at the path is NotRegular: the files the program
+    // writes are never read through one (WrittenFile.h).
+    enum class Links { Follow, Refuse };
+    FileStatus Open(const char* path, std::uint64_t maxSize, Links links = Links::Follow);
     void Close();
     bool IsOpen() const { return descriptor >= 0; }
     int Descriptor() const { return descriptor; }

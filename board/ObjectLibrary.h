@@ -9,6 +9,10 @@
 #include "core/Board.h"
 
 inline constexpr std::uint32_t MAX_OBJECTS = 64;
+// What the library reads at start over all its files: sixty times the
+// shipped boards together. A folder of files that claim gigabytes (sparse
+// files cost their owner nothing) must not cost every start as much memory.
+inline constexpr std::uint64_t OBJECT_READ_BUDGET = std::uint64_t{256} << 20;
 // The Board menu gives object i the command id COMMAND_BOARD_FIRST + i.
 inline constexpr std::uint32_t COMMAND_BOARD_FIRST = 40019;
 
@@ -34,6 +38,8 @@ class ObjectLibrary {
 
     std::int32_t current = 0;
     std::uint32_t objectCount = 0;
+    // What is left of OBJECT_READ_BUDGET for further files.
+    std::uint64_t budgetLeft = OBJECT_READ_BUDGET;
     // Held by pointer so that Board::name stays valid for the whole run.
     std::array<std::unique_ptr<BoardObject>, MAX_OBJECTS> objects;
     Board board;

@@ -57,6 +57,7 @@ ObjectLibrary::~ObjectLibrary() {
 void ObjectLibrary::Load() {
     Release();
     current = 0;
+    budgetLeft = OBJECT_READ_BUDGET;
     // The program's own boards first, then the player's; the one limit of
     // the library counts both. The directory lists its files in an order of
     // its own (on ext4 it looks random), and the Board menu shows the objects

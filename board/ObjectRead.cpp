@@ -99,13 +99,10 @@ bool ReadFaceSet(ObjectReader& in, BoardObject& object, std::uint32_t d, std::ui
     return true;
 }
 
-}  // namespace
-
-bool ReadObjectFile(const char* path, BoardObject& object, std::string* reason) {
-    RegularFile file;
+bool OpenObjectFile(RegularFile& file, const char* path, std::string* reason) {
     switch (file.Open(path, MAX_OBJECT_FILE_BYTES)) {
         case FileStatus::Read:
-            break;
+            return true;
         case FileStatus::NotRegular:
             return Fail(reason, "not a regular file");
         case FileStatus::TooLarge:
@@ -113,6 +110,9 @@ bool ReadObjectFile(const char* path, BoardObject& object, std::string* reason) 
         default:
             return Fail(reason, "the file cannot be opened");
     }
+}
+
+bool ReadOpenedObject(RegularFile& file, BoardObject& object, std::string* reason) {
     ObjectReader in(file);
     std::uint32_t value = 0;
     if (!in.Tag("MINE")) {
@@ -170,15 +170,42 @@ bool ReadObjectFile(const char* path, BoardObject& object, std::string* reason) 
     return true;
 }
 
+}  // namespace
+
+bool ReadObjectFile(const char* path, BoardObject& object, std::string* reason) {
+    RegularFile file;
+    return OpenObjectFile(file, path, reason) && ReadOpenedObject(file, object, reason);
+}
+
+ObjectFileRead ReadObjectFileWithin(const char* path, BoardObject& object, std::uint64_t& budget) {
+    RegularFile file;
+    if (!OpenObjectFile(file, path, nullptr)) {
+        return ObjectFileRead::Refused;
+    }
+    // The size of the opened file bounds every block read from it, so no
+    // more than this is ever allocated for it.
+    if (file.Size() > budget) {
+        return ObjectFileRead::OverBudget;
+    }
+    budget -= file.Size();
+    return ReadOpenedObject(file, object, nullptr) ? ObjectFileRead::Read : ObjectFileRead::Refused;
+}
+
 int ObjectLibrary::ReadObject(const char* path) {
     if (objectCount >= MAX_OBJECTS) {
         LogLine(LOG_LIBRARY_FULL);
         return 0;
     }
     auto object = std::make_unique<BoardObject>();
-    if (!ReadObjectFile(path, *object)) {
-        LogLine(LOG_CANNOT_LOAD_OBJECT);
-        return 0;
+    switch (ReadObjectFileWithin(path, *object, budgetLeft)) {
+        case ObjectFileRead::Read:
+            break;
+        case ObjectFileRead::OverBudget:
+            LogLine(LOG_OBJECT_BUDGET);
+            return 0;
+        case ObjectFileRead::Refused:
+            LogLine(LOG_CANNOT_LOAD_OBJECT);
+            return 0;
     }
     objects[objectCount++] = std::move(object);
     return 1;

@@ -3,14 +3,15 @@
 // with every page, picture and style sheet read from the file. The first byte
 // picks the topic; the rest is the file. Runs on Qt's offscreen platform.
 //
-// Properties besides the sanitizers: a topic is shown only with a window that
-// shows it, and a file or topic that cannot be shown leaves the window as it
-// was.
+// Properties besides the sanitizers: a window appears only for a topic that
+// was asked for, the window's wait for the file's reader always ends, and a
+// file refused at once leaves the window as it was.
 
 #include <QApplication>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -48,16 +49,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QTextBrowser* before = HelpViewerBrowser();
     const QUrl shownBefore = before != nullptr ? before->source() : QUrl();
 
-    bool shown = ShowHelpTopic(u"fuzz.chm", topic);
+    bool asked = ShowHelpTopic(u"fuzz.chm", topic);
+    // The reader answers or is given up on within its answer time, for the
+    // topic and then for each picture and page it leads to.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (HelpViewerWaiting()) {
+        FUZZ_CHECK(std::chrono::steady_clock::now() < until);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QCoreApplication::processEvents();
     QTextBrowser* browser = HelpViewerBrowser();
-    if (shown) {
-        FUZZ_CHECK(browser != nullptr);
-        // Reading the page's text walks the whole document the file gave.
-        (void)browser->toPlainText();
+    if (asked) {
+        FUZZ_CHECK(browser == before || before == nullptr);
+        if (browser != nullptr) {
+            // Reading the page's text walks the whole document the file gave.
+            (void)browser->toPlainText();
+        }
     } else {
         FUZZ_CHECK(browser == before);
         FUZZ_CHECK(browser == nullptr || browser->source() == shownBefore);
     }
-    QCoreApplication::processEvents();
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "platform/HelpArchive.h"
 
+#include <QSocketNotifier>
+#include <QTimer>
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -7,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <string>
 
 #include "base/ByteOrder.h"
+#include "base/Log.h"
+#include "base/LogMessages.h"
 #include "base/RegularFile.h"
 #include "platform/HelpFileCheck.h"
 #include "platform/HelpReader.h"
@@ -41,6 +47,10 @@ std::optional<QByteArray> ArchivePath(const QUrl& url) {
 
 }  // namespace
 
+bool IsHelpAddress(const QUrl& url) {
+    return ArchivePath(url).has_value();
+}
+
 QUrl HelpRoot() {
     QUrl root;
     root.setScheme(HELP_SCHEME);
@@ -49,7 +59,7 @@ QUrl HelpRoot() {
 }
 
 HelpArchive::HelpArchive(const QByteArray& fileName, std::chrono::milliseconds answerLimit)
-    : answerTime(answerLimit) {
+    : answerTime(answerLimit), context(std::make_unique<QObject>()) {
     RegularFile checked;
     if (checked.Open(fileName.constData(), MAX_HELP_FILE_SIZE) != FileStatus::Read ||
         !IsUsableHelpFile(checked)) {
@@ -62,15 +72,11 @@ HelpArchive::HelpArchive(const QByteArray& fileName, std::chrono::milliseconds a
     const pid_t game = getpid();
     const pid_t child = fork();
     if (child == 0) {
-        close(ends[0]);
-        // The reader goes with the game, however the game ends, and a
-        // logout's signal ends it rather than the game's handler.
+        // The reader goes with the game, however the game ends.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != game) {
             _exit(0);
         }
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGINT, SIG_DFL);
         ServeHelpFile(checked.Descriptor(), ends[1]);
     }
     close(ends[1]);
@@ -80,26 +86,47 @@ HelpArchive::HelpArchive(const QByteArray& fileName, std::chrono::milliseconds a
     }
     socket = ends[0];
     reader = child;
-    std::uint8_t opened = 0;
-    if (!Receive(&opened, 1, Clock::now() + answerTime) || opened != 1) {
-        Stop();
-    }
 }
 
 HelpArchive::~HelpArchive() {
     Stop();
 }
 
+bool HelpArchive::TakeGreeting(std::uint8_t greeting) {
+    if ((greeting & READER_UNCONFINED) != 0) {
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true)) {
+            LogLine(LOG_HELP_READER_UNCONFINED);
+        }
+    }
+    if ((greeting & ~(READER_OPENED | READER_UNCONFINED)) != 0 || (greeting & READER_OPENED) == 0) {
+        Stop();
+        return false;
+    }
+    greeted = true;
+    return true;
+}
+
+bool HelpArchive::Greeted(Clock::time_point deadline) {
+    if (greeted) {
+        return true;
+    }
+    std::uint8_t greeting = 0;
+    return Receive(&greeting, 1, deadline) && TakeGreeting(greeting);
+}
+
 bool HelpArchive::Contains(const QUrl& url) {
     std::optional<QByteArray> path = ArchivePath(url);
-    return path && Ask(static_cast<std::uint8_t>(HelpRequest::Holds), *path,
-                       Clock::now() + answerTime);
+    const Clock::time_point deadline = Clock::now() + answerTime;
+    return path && Greeted(deadline) &&
+           Ask(static_cast<std::uint8_t>(HelpRequest::Holds), *path, deadline);
 }
 
 std::optional<QByteArray> HelpArchive::Read(const QUrl& url) {
     std::optional<QByteArray> path = ArchivePath(url);
     const Clock::time_point deadline = Clock::now() + answerTime;
-    if (!path || !Ask(static_cast<std::uint8_t>(HelpRequest::Read), *path, deadline)) {
+    if (!path || !Greeted(deadline) ||
+        !Ask(static_cast<std::uint8_t>(HelpRequest::Read), *path, deadline)) {
         return std::nullopt;
     }
     std::uint8_t bytes[8];
@@ -116,6 +143,150 @@ std::optional<QByteArray> HelpArchive::Read(const QUrl& url) {
         return std::nullopt;
     }
     return content;
+}
+
+void HelpArchive::Fetch(const QUrl& url, FetchDone done) {
+    std::optional<QByteArray> path = ArchivePath(url);
+    if (!path || !IsOpen()) {
+        const HelpAnswer answer = path ? HelpAnswer::Failed : HelpAnswer::Absent;
+        QMetaObject::invokeMethod(
+            context.get(), [done, answer] { done(answer, QByteArray()); }, Qt::QueuedConnection);
+        return;
+    }
+    if (notifier == nullptr) {
+        notifier = new QSocketNotifier(socket, QSocketNotifier::Read, context.get());
+        QObject::connect(notifier, &QSocketNotifier::activated, context.get(),
+                         [this] { TakeIncoming(); });
+        patience = new QTimer(context.get());
+        patience->setSingleShot(true);
+        QObject::connect(patience, &QTimer::timeout, context.get(), [this] { FailAll(); });
+    }
+    std::uint8_t header[5] = {static_cast<std::uint8_t>(HelpRequest::Read)};
+    StoreLittleEndian(static_cast<std::uint64_t>(path->size()), header + 1, 4);
+    QByteArray request(reinterpret_cast<const char*>(header), sizeof header);
+    request.append(*path);
+    pending.push_back({*path, std::move(done)});
+    // A request is a few hundred bytes: one the socket cannot take at once
+    // means a reader that stopped reading long ago.
+    const char* at = request.constData();
+    std::size_t left = static_cast<std::size_t>(request.size());
+    while (left > 0) {
+        ssize_t sent = send(socket, at, left, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent <= 0) {
+            FailAll();
+            return;
+        }
+        at += sent;
+        left -= static_cast<std::size_t>(sent);
+    }
+    if (!patience->isActive()) {
+        patience->start(answerTime);
+    }
+}
+
+void HelpArchive::TakeIncoming() {
+    bool ended = false;
+    for (;;) {
+        char chunk[65536];
+        ssize_t got = recv(socket, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        }
+        if (got <= 0) {
+            ended = true;
+            break;
+        }
+        incoming.append(chunk, got);
+        if (static_cast<std::uint64_t>(incoming.size()) > MAX_HELP_OBJECT_SIZE + 16) {
+            FailAll();
+            return;
+        }
+    }
+    bool progressed = false;
+    for (;;) {
+        if (!greeted) {
+            if (incoming.isEmpty()) {
+                break;
+            }
+            const auto greeting = static_cast<std::uint8_t>(incoming[0]);
+            incoming.remove(0, 1);
+            if (!TakeGreeting(greeting)) {
+                // The library could not make sense of the file: it holds
+                // nothing to show.
+                while (!pending.empty()) {
+                    Answer(HelpAnswer::Absent, QByteArray());
+                }
+                return;
+            }
+            continue;
+        }
+        if (incoming.isEmpty()) {
+            break;
+        }
+        if (pending.empty()) {
+            FailAll();  // an answer nobody asked for
+            return;
+        }
+        const auto found = static_cast<std::uint8_t>(incoming[0]);
+        if (found == 0) {
+            incoming.remove(0, 1);
+            Answer(HelpAnswer::Absent, QByteArray());
+            progressed = true;
+            continue;
+        }
+        if (found != 1) {
+            FailAll();
+            return;
+        }
+        if (incoming.size() < 9) {
+            break;
+        }
+        const std::uint64_t length =
+            LittleEndian64(reinterpret_cast<const std::uint8_t*>(incoming.constData() + 1));
+        if (length == 0 || length > MAX_HELP_OBJECT_SIZE) {
+            FailAll();
+            return;
+        }
+        const auto whole = static_cast<qsizetype>(9 + length);
+        if (incoming.size() < whole) {
+            break;
+        }
+        QByteArray content = incoming.mid(9, static_cast<qsizetype>(length));
+        incoming.remove(0, whole);
+        Answer(HelpAnswer::Found, content);
+        progressed = true;
+    }
+    if (ended) {
+        FailAll();
+        return;
+    }
+    if (progressed && patience != nullptr) {
+        if (pending.empty()) {
+            patience->stop();
+        } else {
+            patience->start(answerTime);
+        }
+    }
+}
+
+void HelpArchive::Answer(HelpAnswer answer, const QByteArray& content) {
+    FetchDone done = std::move(pending.front().done);
+    pending.pop_front();
+    QMetaObject::invokeMethod(
+        context.get(), [done, answer, content] { done(answer, content); }, Qt::QueuedConnection);
+}
+
+void HelpArchive::FailAll() {
+    Stop();
+    while (!pending.empty()) {
+        Answer(HelpAnswer::Failed, QByteArray());
+    }
 }
 
 bool HelpArchive::Ask(std::uint8_t kind, const QByteArray& path, Clock::time_point deadline) {
@@ -175,6 +346,17 @@ bool HelpArchive::Receive(void* bytes, std::size_t count, Clock::time_point dead
 }
 
 void HelpArchive::Stop() {
+    if (patience != nullptr) {
+        patience->stop();
+    }
+    if (notifier != nullptr) {
+        // Off before its descriptor is closed; gone later, as this may run
+        // from its own signal.
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        notifier = nullptr;
+    }
+    incoming.clear();
     if (reader > 0) {
         kill(reader, SIGKILL);
         while (waitpid(reader, nullptr, 0) < 0 && errno == EINTR) {

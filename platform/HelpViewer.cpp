@@ -4,16 +4,19 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QHash>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QShortcut>
 #include <QStringDecoder>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -64,21 +67,36 @@ QVariant ShowablePage(const QByteArray& page) {
     if (FrameNesting(parsed.rootFrame()) <= MAX_PAGE_NESTING) {
         return page;
     }
-    return QStringLiteral("<html><head><title>%1</title></head>"
-                          "<body><p style=\"white-space: pre-wrap\">%2</p></body></html>")
+    return QStringLiteral(
+               "<html><head><title>%1</title></head>"
+               "<body><p style=\"white-space: pre-wrap\">%2</p></body></html>")
         .arg(parsed.metaInformation(QTextDocument::DocumentTitle).toHtmlEscaped(),
              parsed.toPlainText().toHtmlEscaped());
 }
 
 // A text browser whose every page, image and style sheet comes from one help
 // file. Nothing outside that file is ever read; web and mail links are handed
-// to the desktop.
+// to the desktop. The file's reader is never waited on: a page or picture not
+// yet at hand is asked for, and shown when its answer comes; a reader that
+// ends or stops answering leaves an empty page.
 class HelpBrowser : public QTextBrowser {
   public:
     explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
 
-    void Open(std::unique_ptr<HelpArchive> opened, const QUrl& topic) {
+    // Shows the topic of a newly opened file, whose page (or the reader's
+    // failure) has come already.
+    void Open(std::unique_ptr<HelpArchive> opened, const QUrl& topic, HelpAnswer answer,
+              const QByteArray& page) {
         archive = std::move(opened);
+        known.clear();
+        asked.clear();
+        navigation.reset();
+        known.insert(Key(topic), {answer, page});
+        if (answer != HelpAnswer::Found) {
+            ShowEmptyPage();
+            clearHistory();
+            return;
+        }
         const bool samePage =
             source().adjusted(QUrl::RemoveFragment) == topic.adjusted(QUrl::RemoveFragment);
         setSource(topic);
@@ -91,16 +109,27 @@ class HelpBrowser : public QTextBrowser {
         clearHistory();
     }
 
+    // Whether an answer of the reader is still to come.
+    bool Waiting() const { return navigation.has_value() || !asked.isEmpty(); }
+
     QVariant loadResource(int type, const QUrl& name) override {
         // The document resolves images and style sheets against the page's
         // address before asking; anything else that reaches here relative is
         // taken from the page shown.
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
-        std::optional<QByteArray> content = archive ? archive->Read(url) : std::nullopt;
-        if (!content) {
+        if (!IsHelpAddress(url)) {
             return QVariant();
         }
-        return type == QTextDocument::HtmlResource ? ShowablePage(*content) : QVariant(*content);
+        auto found = known.constFind(Key(url));
+        if (found == known.constEnd()) {
+            Ask(url);
+            return QVariant();
+        }
+        if (found->answer != HelpAnswer::Found) {
+            return QVariant();
+        }
+        return type == QTextDocument::HtmlResource ? ShowablePage(found->content)
+                                                   : QVariant(found->content);
     }
 
   protected:
@@ -112,16 +141,92 @@ class HelpBrowser : public QTextBrowser {
             QDesktopServices::openUrl(url);
             return;
         }
-        // A link to a page the file lacks keeps the current page rather than
-        // blanking the window.
-        if (!archive || !archive->Contains(url)) {
+        if (!IsHelpAddress(url)) {
             return;
         }
-        QTextBrowser::doSetSource(url, type);
+        auto found = known.constFind(Key(url));
+        if (found == known.constEnd()) {
+            navigation = Navigation{url, type};
+            Ask(url);
+            return;
+        }
+        Go(url, type, found->answer);
     }
 
   private:
+    struct Known {
+        HelpAnswer answer = HelpAnswer::Absent;
+        QByteArray content;
+    };
+    struct Navigation {
+        QUrl url;
+        QTextDocument::ResourceType type;
+    };
+
+    static QString Key(const QUrl& url) {
+        return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery).toString();
+    }
+
+    void Go(const QUrl& url, QTextDocument::ResourceType type, HelpAnswer answer) {
+        switch (answer) {
+            case HelpAnswer::Found:
+                QTextBrowser::doSetSource(url, type);
+                break;
+            case HelpAnswer::Absent:
+                // A link to a page the file lacks keeps the current page
+                // rather than blanking the window.
+                break;
+            case HelpAnswer::Failed:
+                ShowEmptyPage();
+                break;
+        }
+    }
+
+    void ShowEmptyPage() {
+        setHtml(QString());
+        Q_EMIT sourceChanged(source());  // the window's title follows
+    }
+
+    void Ask(const QUrl& url) {
+        const QString key = Key(url);
+        if (asked.contains(key)) {
+            return;
+        }
+        asked.insert(key);
+        if (!archive) {
+            Arrived(key, HelpAnswer::Failed, QByteArray());
+            return;
+        }
+        archive->Fetch(url, [this, key](HelpAnswer answer, const QByteArray& content) {
+            Arrived(key, answer, content);
+        });
+    }
+
+    void Arrived(const QString& key, HelpAnswer answer, const QByteArray& content) {
+        asked.remove(key);
+        known.insert(key, {answer, content});
+        if (navigation && Key(navigation->url) == key) {
+            const Navigation going = *navigation;
+            navigation.reset();
+            Go(going.url, going.type, answer);
+            return;
+        }
+        // A picture or style sheet of the page shown: once all of them are in,
+        // the page is laid out again with them.
+        if (answer == HelpAnswer::Found) {
+            resourcesArrived = true;
+        }
+        if (asked.isEmpty() && !navigation && resourcesArrived) {
+            resourcesArrived = false;
+            reload();
+        }
+    }
+
     std::unique_ptr<HelpArchive> archive;
+    QHash<QString, Known> known;
+    QSet<QString> asked;
+    std::optional<Navigation> navigation;
+    bool resourcesArrived = false;
 };
 
 class HelpWindow : public QMainWindow {
@@ -159,9 +264,10 @@ class HelpWindow : public QMainWindow {
 
     HelpBrowser* Browser() const { return browser; }
 
-    void Show(std::unique_ptr<HelpArchive> archive, const QUrl& topic, const QString& fileName) {
+    void Show(std::unique_ptr<HelpArchive> archive, const QUrl& topic, const QString& fileName,
+              HelpAnswer answer, const QByteArray& page) {
         fallbackTitle = fileName;
-        browser->Open(std::move(archive), topic);
+        browser->Open(std::move(archive), topic, answer, page);
         UpdateTitle();
         show();
         raise();
@@ -199,6 +305,41 @@ class HelpWindow : public QMainWindow {
 
 QPointer<HelpWindow> viewer;
 
+// A topic asked for whose page has not come yet. The window (or the page it
+// shows) changes only once it has: a file that lacks the topic leaves it as
+// it was.
+struct PendingTopic {
+    std::unique_ptr<HelpArchive> archive;
+    QUrl url;
+    QString fileName;
+};
+std::shared_ptr<PendingTopic> pendingTopic;
+
+// Gone once the event loop is back: this may be called from the archive's
+// own answer.
+void DiscardLater(std::shared_ptr<PendingTopic> topic) {
+    QTimer::singleShot(0, qApp, [topic] {});
+}
+
+void TopicArrived(HelpArchive* asking, HelpAnswer answer, const QByteArray& page) {
+    if (!pendingTopic || pendingTopic->archive.get() != asking) {
+        return;
+    }
+    std::shared_ptr<PendingTopic> topic = std::move(pendingTopic);
+    pendingTopic.reset();
+    if (answer == HelpAnswer::Absent) {
+        DiscardLater(std::move(topic));
+        return;
+    }
+    if (viewer.isNull()) {
+        viewer = new HelpWindow;
+        // A window still open at the end of the run goes with the application.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer, [] { CloseHelpViewer(); });
+    }
+    viewer->Show(std::move(topic->archive), topic->url, topic->fileName, answer, page);
+    DiscardLater(std::move(topic));
+}
+
 }  // namespace
 
 bool ShowHelpTopic(const std::u16string& helpFile, const char* topic) {
@@ -207,22 +348,29 @@ bool ShowHelpTopic(const std::u16string& helpFile, const char* topic) {
         return false;
     }
     const QString fileName = QString::fromStdU16String(helpFile);
+    const QUrl url = HelpRoot().resolved(QUrl(QString::fromUtf8(topic)));
+    if (!IsHelpAddress(url)) {
+        return false;
+    }
     auto archive =
         std::make_unique<HelpArchive>(QFile::encodeName(QStringLiteral("locale/") + fileName));
     if (!archive->IsOpen()) {
         return false;
     }
-    const QUrl url = HelpRoot().resolved(QUrl(QString::fromUtf8(topic)));
-    if (!archive->Contains(url)) {
-        return false;
+    HelpArchive* asking = archive.get();
+    // A topic asked for before goes: the newest request is the one shown.
+    if (pendingTopic) {
+        DiscardLater(std::move(pendingTopic));
     }
-    if (viewer.isNull()) {
-        viewer = new HelpWindow;
-        // A window still open at the end of the run goes with the application.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer, [] { CloseHelpViewer(); });
-    }
-    viewer->Show(std::move(archive), url, fileName);
+    pendingTopic = std::make_shared<PendingTopic>(PendingTopic{std::move(archive), url, fileName});
+    asking->Fetch(url, [asking](HelpAnswer answer, const QByteArray& page) {
+        TopicArrived(asking, answer, page);
+    });
     return true;
+}
+
+bool HelpViewerWaiting() {
+    return pendingTopic != nullptr || (!viewer.isNull() && viewer->Browser()->Waiting());
 }
 
 QTextBrowser* HelpViewerBrowser() {
@@ -230,5 +378,6 @@ QTextBrowser* HelpViewerBrowser() {
 }
 
 void CloseHelpViewer() {
+    pendingTopic.reset();
     delete viewer.data();
 }

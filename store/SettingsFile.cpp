@@ -1,17 +1,20 @@
 #include "store/SettingsFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <string_view>
 
 #include "base/ByteOrder.h"
-#include "base/FileLock.h"
+#include "base/Log.h"
+#include "base/LogMessages.h"
 #include "base/RegularFile.h"
+#include "base/WrittenFile.h"
 
 namespace {
 
@@ -152,27 +155,32 @@ std::vector<Line> Parse(const std::string& content) {
     return lines;
 }
 
-// Reads every line of the file. A missing file is an empty key; a file that
-// exists but cannot be read is an error, so that a write never replaces
-// values it could not see.
-bool ReadLines(const std::string& path, std::vector<Line>* lines) {
-    lines->clear();
-    std::vector<std::uint8_t> bytes;
-    FileStatus status = ReadWholeFile(path.c_str(), MAX_SETTINGS_FILE_BYTES, bytes);
-    if (status != FileStatus::Read) {
-        return status == FileStatus::Missing;
+// The last readable value of each name: a later readable duplicate (a hand
+// edit, or a change added at the end of a large file) wins, as a later write
+// would; an unreadable one leaves the value found before it alone.
+std::map<std::string, StoredValue> Values(const std::string& content) {
+    std::map<std::string, StoredValue> values;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        std::size_t next = end == std::string::npos ? content.size() : end + 1;
+        std::string_view text(content.data() + start,
+                              (end == std::string::npos ? next : end) - start);
+        start = next;
+        if (!text.empty() && text.back() == '\r') {
+            text.remove_suffix(1);
+        }
+        std::size_t equals = text.find('=');
+        if (text.empty() || text[0] == '#' || text[0] == '[' || equals == std::string::npos ||
+            equals == 0) {
+            continue;
+        }
+        StoredValue decoded;
+        if (DecodeValue(std::string(text.substr(equals + 1)), &decoded)) {
+            values[std::string(text.substr(0, equals))] = std::move(decoded);
+        }
     }
-    *lines = Parse(std::string(bytes.begin(), bytes.end()));
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    int descriptor =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
+    return values;
 }
 
 }  // namespace
@@ -192,26 +200,96 @@ std::string SettingsFile::DefaultPath() {
     return base + "/Tarnwick/Quarvel.conf";
 }
 
+bool SettingsFile::Refresh(bool afresh) const {
+    // An oversized file was read once; what this instance adds to it is in
+    // the snapshot already.
+    if (snapshot.valid && snapshot.oversized) {
+        return true;
+    }
+    RegularFile file;
+    FileStatus status =
+        file.Open(path.c_str(), MAX_SETTINGS_FILE_BYTES, RegularFile::Links::Refuse);
+    if (status == FileStatus::Missing) {
+        snapshot = Snapshot{};
+        return true;
+    }
+    if (status == FileStatus::NotRegular) {
+        LogRefusedPath(path);
+    }
+    struct stat identity {};
+    if (status != FileStatus::Read || fstat(file.Descriptor(), &identity) != 0) {
+        snapshot = Snapshot{};
+        return false;
+    }
+    Snapshot seen;
+    seen.valid = true;
+    seen.device = static_cast<std::uint64_t>(identity.st_dev);
+    seen.inode = static_cast<std::uint64_t>(identity.st_ino);
+    seen.size = static_cast<std::uint64_t>(identity.st_size);
+    seen.modified = std::int64_t{identity.st_mtim.tv_sec} * 1000000000 + identity.st_mtim.tv_nsec;
+    seen.changed = std::int64_t{identity.st_ctim.tv_sec} * 1000000000 + identity.st_ctim.tv_nsec;
+    if (!afresh && snapshot.valid && snapshot.device == seen.device &&
+        snapshot.inode == seen.inode && snapshot.size == seen.size &&
+        snapshot.modified == seen.modified && snapshot.changed == seen.changed) {
+        return true;
+    }
+    try {
+        seen.content.resize(static_cast<std::size_t>(seen.size));
+    } catch (const std::bad_alloc&) {
+        snapshot = Snapshot{};
+        return false;
+    }
+    if (file.Read(seen.content.data(), seen.content.size()) != seen.content.size()) {
+        snapshot = Snapshot{};
+        return false;
+    }
+    seen.values = Values(seen.content);
+    if (seen.size > SANE_FILE_BYTES) {
+        seen.oversized = true;
+        seen.content.clear();
+        seen.content.shrink_to_fit();
+        LogLine(LOG_SETTINGS_TOO_LARGE);
+    }
+    snapshot = std::move(seen);
+    return true;
+}
+
 bool SettingsFile::Read(const std::string& name, StoredValue* value) const {
-    if (!UsableName(name)) {
+    if (!UsableName(name) || !Refresh()) {
         return false;
     }
-    std::vector<Line> lines;
-    if (!ReadLines(path, &lines)) {
+    auto found = snapshot.values.find(LineName(name));
+    if (found == snapshot.values.end()) {
         return false;
     }
-    const std::string key = LineName(name);
-    bool found = false;
-    for (const Line& line : lines) {
-        // A later readable duplicate (a hand edit) wins, as a later write
-        // would; an unreadable one leaves the value found before it alone.
-        StoredValue decoded;
-        if (line.name == key && DecodeValue(line.text, &decoded)) {
-            *value = std::move(decoded);
-            found = true;
+    *value = found->second;
+    return true;
+}
+
+// Adds one line at the end of an oversized file, after a line break when its
+// last line has none.
+bool SettingsFile::Append(const std::string& line) const {
+    bool refused = false;
+    int descriptor = OpenWrittenFile(path, O_RDWR | O_APPEND, &refused);
+    if (descriptor < 0) {
+        if (refused) {
+            LogRefusedPath(path);
         }
+        return false;
     }
-    return found;
+    struct stat status {};
+    char last = '\n';
+    bool ok = fstat(descriptor, &status) == 0;
+    if (ok && status.st_size > 0) {
+        ok = ::pread(descriptor, &last, 1, status.st_size - 1) == 1;
+    }
+    const std::string text = (last == '\n' ? std::string() : std::string("\n")) + line;
+    ok = ok && WriteAll(descriptor, text.data(), text.size()) && ::fsync(descriptor) == 0;
+    if (!ok && status.st_size > 0) {
+        (void)::ftruncate(descriptor, status.st_size);
+    }
+    ok = ::close(descriptor) == 0 && ok;
+    return ok;
 }
 
 bool SettingsFile::Write(const std::string& name, const StoredValue& value) const {
@@ -223,21 +301,29 @@ bool SettingsFile::Write(const std::string& name, const StoredValue& value) cons
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
-    FileLock lock(path + ".lock");
-    if (!lock.Held()) {
+    // What is read under the lock and what replaces it belong together.
+    FileReplacement replacement(path);
+    if (!replacement.RefusedPath().empty()) {
+        LogRefusedPath(replacement.RefusedPath());
+    }
+    if (!replacement.Locked() || !Refresh(true)) {
         return false;
     }
-    std::vector<Line> lines;
-    if (!ReadLines(path, &lines)) {
-        return false;
+    const std::string key = LineName(name);
+    std::string encoded = EncodeValue(value);
+    if (snapshot.oversized) {
+        if (!Append(key + "=" + encoded + "\n")) {
+            return false;
+        }
+        snapshot.values[key] = value;
+        return true;
     }
+    std::vector<Line> lines = Parse(snapshot.content);
     if (lines.empty()) {
         lines.push_back(
             {"", "", "# Quarvel settings and best times; names and values are encoded.\n"});
         lines.push_back({"", "", std::string(KEY_HEADER) + "\n"});
     }
-    const std::string key = LineName(name);
-    std::string encoded = EncodeValue(value);
     bool replaced = false;
     for (Line& line : lines) {
         if (!line.name.empty() && line.name == key) {
@@ -258,26 +344,14 @@ bool SettingsFile::Write(const std::string& name, const StoredValue& value) cons
     if (!replaced) {
         data += key + "=" + encoded + "\n";
     }
-    std::string temporary = path + ".new";
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
+    if (!replacement.Commit(data)) {
+        if (!replacement.RefusedPath().empty()) {
+            LogRefusedPath(replacement.RefusedPath());
+        }
         return false;
     }
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t wrote = ::write(descriptor, data.data() + done, data.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            break;
-        done += static_cast<std::size_t>(wrote);
-    }
-    bool ok = done == data.size() && ::fsync(descriptor) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    SyncFolder(file.parent_path());
+    // The next read finds the new file changed and reads it: what was written
+    // is what is read, whatever the clock's grain.
+    snapshot = Snapshot{};
     return true;
 }

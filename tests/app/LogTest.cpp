@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,46 +173,75 @@ TEST(Log, SystemClockGivesTodaysLocalDate) {
     EXPECT_TRUE(matched) << text;
 }
 
-TEST(Log, CapacityAtStartIsTheSmallestPowerOfTwoMebibytesAboveTheFile) {
+// The capacity is fixed: a log found at or above it (another program's
+// doing, or years of runs) is cut back at start to its newest whole lines, so
+// no start reads or keeps more than the capacity. Large logs are made sparse:
+// only their last lines are real.
+TEST(Log, CapacityIsFixedAndALargerLogIsCutBackToItsNewestLinesAtStart) {
     struct Case {
-        std::size_t size;  // 0: no file at all
-        std::uint32_t capacity;
+        std::uint64_t size;    // 0: no file at all
+        std::size_t realTail;  // bytes of whole lines at the end; the rest reads as zeros
     } cases[] = {
-        {0, MIB},
-        {100, MIB},
-        {MIB - 1, MIB},
-        {MIB, 2 * MIB},
-        {2 * MIB - 1, 2 * MIB},
-        {2 * MIB, 4 * MIB},
-        {3 * MIB, 4 * MIB},
+        {0, 0},
+        {100, 100},
+        {MIB - 100, MIB - 100},
+        {MIB, MIB},
+        {3 * MIB, 3 * MIB},
+        {500ull * MIB, 64 * 1024},
+        {500ull * MIB, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("file of " + std::to_string(c.size) + " bytes");
         TemporaryFolder folder;
         std::string path = folder.File("quarvel.log");
-        std::string old = OldLog(c.size);
+        std::string tail = OldLog(c.realTail);
         if (c.size != 0) {
-            WriteWholeFile(path, old);
+            int file = open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+            ASSERT_GE(file, 0);
+            ASSERT_EQ(ftruncate(file, static_cast<off_t>(c.size)), 0);
+            ASSERT_EQ(
+                pwrite(file, tail.data(), tail.size(), static_cast<off_t>(c.size - tail.size())),
+                static_cast<ssize_t>(tail.size()));
+            close(file);
         }
         utlLog log(path.c_str());
-        EXPECT_EQ(log.contentCapacity, c.capacity) << "file of " << c.size << " bytes";
+        EXPECT_EQ(log.contentCapacity, MIB);
         EXPECT_LT(log.contentLength, log.contentCapacity);
-        // The old text is kept whole (the line added at start fits without a cut
-        // only when there was room for it).
         std::string text = ReadWholeFile(path);
-        if (c.size + 40 < c.capacity) {
-            ASSERT_GE(text.size(), old.size());
-            EXPECT_EQ(text.compare(0, old.size(), old), 0) << "file of " << c.size << " bytes";
-        }
+        ASSERT_LT(text.size(), MIB);
         EXPECT_TRUE(std::regex_search(text, std::regex(STAMP + "Started\r\n$")));
+        std::vector<std::string> lines = SplitLines(text);
+        for (const std::string& line : lines) {
+            ASSERT_TRUE(IsWholeLine(line)) << line.substr(0, 80);
+        }
+        const std::string kept = text.substr(0, text.size() - lines.back().size() - 2);
+        if (c.size < MIB) {
+            EXPECT_EQ(kept, tail);  // below the capacity the old log stays whole
+        } else {
+            // The newest old lines, all that fit three quarters of the capacity.
+            EXPECT_LE(kept.size(), utlLog::KEPT_AFTER_CUT);
+            EXPECT_GT(kept.size() + 400,
+                      std::min<std::size_t>(tail.size(), utlLog::KEPT_AFTER_CUT));
+            EXPECT_EQ(tail.compare(tail.size() - kept.size(), kept.size(), kept), 0);
+        }
     }
 }
 
-TEST(Log, FullBufferDropsWholeOldestLinesAndAlwaysAppends) {
+// A line is added to the end of the file; the file is replaced only when it
+// would reach its capacity, by its newest whole lines with room for many
+// more, so the cost of a line never grows with the log.
+TEST(Log, FullLogDropsWholeOldestLinesAndAlwaysAppends) {
     TemporaryFolder folder;
     std::string path = folder.File("quarvel.log");
     WriteWholeFile(path, OldLog(MIB - 100));
     utlLog log(path.c_str());
     ASSERT_EQ(log.contentCapacity, MIB);
+    auto identity = [&] {
+        struct stat status {};
+        stat(path.c_str(), &status);
+        return status.st_ino;
+    };
+    int replaced = 0;
 
     std::mt19937 random(7);
     std::size_t longest = 0;
@@ -219,13 +249,15 @@ TEST(Log, FullBufferDropsWholeOldestLinesAndAlwaysAppends) {
         std::size_t length = 12 + random() % 600;
         longest = std::max(longest, length + 24);
         std::string message = SelfDescribingLine("new", length);
+        const auto before = identity();
         ASSERT_EQ(Write(log, message), 1);
+        replaced += identity() != before ? 1 : 0;
 
         std::string text = ReadWholeFile(path);
         ASSERT_LT(text.size(), MIB) << "line " << i;
         ASSERT_EQ(text.size(), log.contentLength);
-        // Whole lines are dropped, not more than needed for the new one.
-        ASSERT_GT(text.size(), MIB - 3 * longest) << "line " << i;
+        // Whole lines are dropped, a quarter of the capacity at a time.
+        ASSERT_GT(text.size(), utlLog::KEPT_AFTER_CUT - 2 * longest) << "line " << i;
         std::size_t firstEnd = text.find("\r\n");
         ASSERT_TRUE(IsWholeLine(text.substr(0, firstEnd)))
             << "line " << i << ": " << text.substr(0, 80);
@@ -234,6 +266,9 @@ TEST(Log, FullBufferDropsWholeOldestLinesAndAlwaysAppends) {
             text.compare(text.size() - message.size() - 2, std::string::npos, message + "\r\n"), 0)
             << "line " << i;
     }
+    // 400 lines of up to 600 bytes fill the quarter left after a cut once.
+    EXPECT_GE(replaced, 1);
+    EXPECT_LE(replaced, 2);
     std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
     for (const std::string& line : lines) {
         ASSERT_TRUE(IsWholeLine(line)) << line.substr(0, 80);
@@ -259,10 +294,11 @@ TEST(Log, LineLongerThanTheWholeBufferIsNotAppendedAndDropsNothing) {
         std::regex(STAMP + "Started\r\n" + STAMP + "kept\r\n" + STAMP + "after\r\n")));
 }
 
-TEST(Log, EmptyMessageAddsNoLineButRewritesTheFile) {
+TEST(Log, EmptyMessageAddsNoLineAndAGoneFileIsWrittenAgainFromMemory) {
     TemporaryFolder folder;
     std::string path = folder.File("quarvel.log");
     utlLog log(path.c_str());
+    const std::string started = ReadWholeFile(path);
 
     // What another instance wrote meanwhile is the file now, and stays.
     const std::string other = "written by another instance\r\n";
@@ -270,13 +306,12 @@ TEST(Log, EmptyMessageAddsNoLineButRewritesTheFile) {
     ASSERT_NE(log.BeginLine(1024), nullptr);
     EXPECT_EQ(log.WriteLine(), 1);
     EXPECT_EQ(ReadWholeFile(path), other);
-    EXPECT_EQ(log.contentLength, other.size());
 
-    // A file that is gone is written again from memory; a message left over
-    // from an earlier line is not written twice.
+    // A file that is gone is written again with the lines this instance
+    // knows; a message left over from an earlier line is not written twice.
     std::filesystem::remove(path);
     EXPECT_EQ(log.WriteLine(), 1);
-    EXPECT_EQ(ReadWholeFile(path), other);
+    EXPECT_EQ(ReadWholeFile(path), started);
 }
 
 // Two instances started from one folder share its log: every line of both
@@ -369,13 +404,34 @@ TEST(Log, UnwritableFolderKeepsLinesInMemoryAndWritesThemOnceItCan) {
                    "ERROR 0007: Object list empty\r\n")));
 }
 
-TEST(Log, NameTooLongForItsBufferIsNeverCutToAnotherFile) {
+// An installed copy logs into the user's state folder, whose path can be
+// long; any path the system takes works, and a name it refuses is never cut
+// to another file.
+TEST(Log, PathsOfAnyLengthTheSystemTakesWorkAndNoneIsCut) {
     TemporaryFolder folder;
-    std::string path = folder.File(std::string(300, 'n') + ".log");
-    utlLog log(path.c_str());
+    std::filesystem::path deep = folder.Path();
+    while (deep.string().size() < 3000) {
+        deep /= std::string(200, 'd');
+    }
+    std::filesystem::create_directories(deep);
+    for (const std::filesystem::path& path :
+         {folder.Path() / std::string(240, 's') / "quarvel.log", deep / "quarvel.log"}) {
+        SCOPED_TRACE(path.string().size());
+        std::filesystem::create_directories(path.parent_path());
+        {
+            utlLog log(path.c_str());
+            EXPECT_EQ(Write(log, "line"), 1);
+        }
+        EXPECT_TRUE(std::regex_match(
+            ReadWholeFile(path.string()),
+            std::regex(STAMP + "Started\r\n" + STAMP + "line\r\n" + STAMP + "Stopped\r\n\r\n")));
+    }
+
+    TemporaryFolder empty;
+    std::string tooLong = empty.File(std::string(300, 'n') + ".log");
+    utlLog log(tooLong.c_str());
     EXPECT_EQ(Write(log, "line"), 0);
-    EXPECT_EQ(log.fileName[0], 0);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(empty.Path()));
 }
 
 TEST(Log, LogLineWritesThroughTheGlobalLogAndIgnoresNoLog) {

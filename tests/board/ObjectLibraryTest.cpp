@@ -1,10 +1,13 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "BoardFixtures.h"
+#include "base/LogMessages.h"
 #include "board/ObjectLibrary.h"
 
 namespace {
@@ -238,3 +241,88 @@ TEST_F(ObjectLibraryTest, DestroyedLibraryTakesItsBoardFromTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+void PutWord(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+void PutTag(std::vector<std::uint8_t>& bytes, const char* tag) {
+    bytes.insert(bytes.end(), tag, tag + 4);
+}
+
+// A well-formed object file whose point block holds pointBytes bytes that
+// read as zeros: a hole in a sparse file, costing the disk nothing.
+void WriteSparseObject(const std::string& path, std::uint32_t pointBytes) {
+    std::vector<std::uint8_t> head;
+    PutTag(head, "MINE");
+    PutWord(head, 4);
+    PutWord(head, OBJECT_VERSION);
+    PutTag(head, "MINE");
+    PutWord(head, 2);
+    head.push_back('S');
+    head.push_back(0);
+    PutTag(head, "VRTX");
+    PutWord(head, 0);
+    PutWord(head, 0);  // codec
+    PutWord(head, 8);  // points
+    PutWord(head, pointBytes);
+    std::vector<std::uint8_t> tail;
+    for (int d = 0; d < 4; ++d) {
+        PutTag(tail, "FACE");
+        PutWord(tail, 0);
+        PutWord(tail, 0);
+        for (const char* tag : {"TRIA", "QUAD", "PENT", "HEXA"}) {
+            PutTag(tail, tag);
+            PutWord(tail, 0);
+            PutWord(tail, 0);
+        }
+    }
+    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(write(file, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    const off_t after = static_cast<off_t>(head.size() + pointBytes);
+    ASSERT_EQ(pwrite(file, tail.data(), tail.size(), after), static_cast<ssize_t>(tail.size()));
+    close(file);
+}
+
+}  // namespace
+
+// Two sparse files that claim just under a gigabyte of points each cost
+// every start 2 GB of memory: the library reads no more than its budget over
+// all files, judged by a file's size before anything is allocated for it.
+TEST_F(ObjectLibraryTest, FilesBeyondTheReadBudgetAreLeftOutBeforeAnythingIsRead) {
+    const std::filesystem::path data = folder.Path() / "data";
+    const std::filesystem::path own = data / "quarvel" / "objects";
+    std::filesystem::create_directories(own);
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string restore = saved != nullptr ? saved : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    AddFile("cube.qvm");
+    WriteSparseObject((own / "huge-a.qvm").string(), (1u << 30) - 4096);
+    WriteSparseObject((own / "huge-b.qvm").string(), (1u << 30) - 4096);
+    WriteMesh((own / "own.qvm").string(), CubeMesh(u"own"));
+    ObjectLibrary library;
+    if (saved != nullptr) {
+        setenv("XDG_DATA_HOME", restore.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(Names(library), (std::vector<std::u16string>{u"cube", u"own"}));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>(2, LOG_OBJECT_BUDGET));
+
+    // The budget is over all files: one that would pass alone is left out
+    // once the others have taken what it needs; a file refused for its
+    // content takes nothing.
+    WriteSparseObject(folder.File("fits.qvm"), 60000);
+    WriteWholeFile(folder.File("broken.qvm"), "MINE and nothing more");
+    library.budgetLeft = 100000;
+    EXPECT_EQ(library.ReadObject(folder.File("broken.qvm").c_str()), 0);
+    EXPECT_EQ(library.ReadObject(folder.File("fits.qvm").c_str()), 1);
+    EXPECT_EQ(library.ReadObject(folder.File("fits.qvm").c_str()), 0);
+    EXPECT_EQ(log.Errors().back(), LOG_OBJECT_BUDGET);
+    EXPECT_EQ(library.objectCount, 3u);
+}

@@ -66,8 +66,8 @@ cases=(
   "texture-fifo|texture_fifo||-|"
   "help-fifo|help_fifo|open_help|-|no_help"
   "settings-garbage|settings_garbage||-|garbage_kept"
-  "settings-unreadable|settings_unreadable||-|still_link"
-  "settings-folder|settings_folder||-|still_folder $settings"
+  "settings-unreadable|settings_unreadable||ERROR 0032: Not a plain file of this user, left alone: $settings|still_link"
+  "settings-folder|settings_folder||ERROR 0032: Not a plain file of this user, left alone: $settings|still_folder $settings"
   "log-folder|log_folder||-|still_folder $log"
   "no-sound-device|no_sound_device||-|quiet_terminal"
 )

@@ -21,7 +21,8 @@ start_instance() {  # sets pid and window of a new instance, or fails
   pid=$!
   window=
   for _ in $(seq 1 100); do
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Quarvel$' 2>/dev/null | head -n 1)
+    # --all: without it xdotool takes a window of any instance with that name.
+    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quarvel$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
     sleep 0.1
   done
@@ -33,7 +34,7 @@ start_instance() {  # sets pid and window of a new instance, or fails
 
 # A menu opened by its key, then the keys inside it, each step waiting for the
 # menu's window to come or go, so a busy machine does not lose a key.
-visible() { xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | wc -l; }
+visible() { xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | wc -l; }
 menu() {
   local before
   before=$(visible)
@@ -142,6 +143,11 @@ for attempt in 1 2 3; do
   first=$pid firstWindow=$window
   start_instance || { fail "no second instance"; kill "$first"; break; }
   second=$pid secondWindow=$window
+  # Each change must reach its own instance, or this is one writer twice.
+  if [ "$firstWindow" = "$secondWindow" ] || [ "$(xdotool getwindowpid "$firstWindow")" != "$first" ] ||
+     [ "$(xdotool getwindowpid "$secondWindow")" != "$second" ]; then
+    fail "two instances: their windows are not told apart"
+  fi
   sleep 1
   wanted=$((attempt % 3))
   marksWanted=$((attempt % 2))

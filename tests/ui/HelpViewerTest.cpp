@@ -12,11 +12,17 @@
 #include <QTextFrame>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -112,6 +118,66 @@ bool ShowsDot(QTextBrowser* browser) {
     return false;
 }
 
+// The help window never waits for the file's reader: this lets the event loop
+// run until every page and picture asked for has come (or the reader was
+// given up on).
+testing::AssertionResult Settled() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (HelpViewerWaiting()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return testing::AssertionFailure() << "the help window is still waiting";
+        }
+        QTest::qWait(5);
+    }
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
+}
+
+// The help readers this process has started and not yet reaped.
+std::vector<pid_t> Readers() {
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
+            parent == getpid() && state != 'Z') {
+            found.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+    }
+    return found;
+}
+
+// One line of /proc/<process>/status, after its name and tab.
+std::string StatusLine(pid_t process, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return line.substr(line.find_first_not_of(" \t", field.size() + 1));
+        }
+    }
+    return "";
+}
+
+bool Gone(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return !stat || close == std::string::npos || line[close + 2] == 'Z';
+}
+
 // Two pages that link each other, one in a subfolder with a picture from
 // another, laid out as locale/test.chm under a folder that is the current
 // directory while the test runs.
@@ -145,6 +211,7 @@ class HelpViewerTest : public testing::Test {
 
 TEST_F(HelpViewerTest, ShowsTheTopicAndFollowsLinksInsideTheFile) {
     ASSERT_TRUE(ShowHelpTopic(u"test.chm"));
+    ASSERT_TRUE(Settled());
     QTextBrowser* browser = HelpViewerBrowser();
     ASSERT_NE(browser, nullptr);
     QWidget* window = browser->window();
@@ -153,15 +220,20 @@ TEST_F(HelpViewerTest, ShowsTheTopicAndFollowsLinksInsideTheFile) {
     EXPECT_EQ(Title(browser), QStringLiteral("First page"));
 
     ASSERT_TRUE(FollowLink(browser, QStringLiteral("sub/second.html")));
+
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(Title(browser), QStringLiteral("Second page"));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Back home")));
     EXPECT_TRUE(ShowsDot(browser)) << "the picture of the second page did not load";
 
     ASSERT_TRUE(FollowLink(browser, QStringLiteral("../about.html")));
+
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(Title(browser), QStringLiteral("First page"));
 
     // A link to a page the file lacks keeps the page that is shown.
     ASSERT_TRUE(FollowLink(browser, QStringLiteral("missing.html")));
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(Title(browser), QStringLiteral("First page"));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Second")));
 }
@@ -171,26 +243,30 @@ TEST_F(HelpViewerTest, ShowsTheTopicAndFollowsLinksInsideTheFile) {
 TEST_F(HelpViewerTest, APipeNamedLikeAHelpFileIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo("locale/pipe.chm", 0600), 0);
     bool shown = true;
-    EXPECT_TRUE(ReturnsWithoutWaitingOn("locale/pipe.chm",
-                                        [&] { shown = ShowHelpTopic(u"pipe.chm"); }))
-        << "the help viewer waited on a pipe";
+    EXPECT_TRUE(ReturnsWithoutWaitingOn("locale/pipe.chm", [&] {
+        shown = ShowHelpTopic(u"pipe.chm");
+    })) << "the help viewer waited on a pipe";
     EXPECT_FALSE(shown);
     EXPECT_EQ(HelpViewerBrowser(), nullptr);
 }
 
 TEST_F(HelpViewerTest, KeysGoBackAndForwardAndEscapeCloses) {
     ASSERT_TRUE(ShowHelpTopic(u"test.chm"));
+    ASSERT_TRUE(Settled());
     QTextBrowser* browser = HelpViewerBrowser();
     ASSERT_NE(browser, nullptr);
     QWidget* window = browser->window();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(FollowLink(browser, QStringLiteral("sub/second.html")));
+    ASSERT_TRUE(Settled());
     ASSERT_EQ(Title(browser), QStringLiteral("Second page"));
 
     QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(Title(browser), QStringLiteral("First page"));
     QTest::keyClick(window, Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(Title(browser), QStringLiteral("Second page"));
 
     QTest::keyClick(window, Qt::Key_Escape);
@@ -211,6 +287,7 @@ TEST_F(HelpViewerTest, TopicsAreTakenFromTheRootOfTheFile) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(ShowHelpTopic(u"test.chm", c.topic)) << c.topic;
+        ASSERT_TRUE(Settled());
         QTextBrowser* browser = HelpViewerBrowser();
         ASSERT_NE(browser, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(browser->window()));
@@ -225,12 +302,17 @@ TEST_F(HelpViewerTest, OneWindowIsReusedAndShowsTheNewFileEvenOnTheSameTopic) {
                               "<html><head><title>Other help</title></head><body>"
                               "<p>Another file</p></body></html>"}}));
     ASSERT_TRUE(ShowHelpTopic(u"test.chm"));
+    ASSERT_TRUE(Settled());
     QTextBrowser* first = HelpViewerBrowser();
     ASSERT_TRUE(FollowLink(first, QStringLiteral("sub/second.html")));
+    ASSERT_TRUE(Settled());
     ASSERT_TRUE(ShowHelpTopic(u"test.chm"));
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(Title(first), QStringLiteral("First page"));
 
     ASSERT_TRUE(ShowHelpTopic(u"other.chm"));
+
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(HelpViewerBrowser(), first);
     EXPECT_EQ(Title(first), QStringLiteral("Other help"));
     EXPECT_TRUE(first->toPlainText().contains(QStringLiteral("Another file")));
@@ -249,6 +331,7 @@ TEST_F(HelpViewerTest, APageNestedTooDeepIsShownAsItsText) {
                             {{"about.html", "<html><head><title>Deep page</title></head><body>" +
                                                 cells + "deep inside</body></html>"}}));
     ASSERT_TRUE(ShowHelpTopic(u"deep.chm"));
+    ASSERT_TRUE(Settled());
     QTextBrowser* browser = HelpViewerBrowser();
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(browser->window()));
@@ -259,10 +342,12 @@ TEST_F(HelpViewerTest, APageNestedTooDeepIsShownAsItsText) {
 
     // A page that nests as the shipped ones do keeps its tables.
     ASSERT_TRUE(CompileHelp(folder.Path() / "table", folder.Path() / "locale", "table.chm",
-                            {{"about.html", "<html><head><title>Table page</title></head><body>"
-                                            "<table><tr><td><table><tr><td>inner</td></tr>"
-                                            "</table></td></tr></table></body></html>"}}));
+                            {{"about.html",
+                              "<html><head><title>Table page</title></head><body>"
+                              "<table><tr><td><table><tr><td>inner</td></tr>"
+                              "</table></td></tr></table></body></html>"}}));
     ASSERT_TRUE(ShowHelpTopic(u"table.chm"));
+    ASSERT_TRUE(Settled());
     EXPECT_EQ(Title(browser), QStringLiteral("Table page"));
     EXPECT_FALSE(browser->document()->rootFrame()->childFrames().isEmpty());
 }
@@ -278,37 +363,43 @@ TEST_F(HelpViewerTest, RefusesUnsafeNamesMissingFilesAndMissingTopics) {
     WriteWholeFile((folder.Path() / "locale" / "junk.chm").string(), "ITSF not really a help file");
     fs::create_directories(folder.Path() / "locale" / "folder.chm");
 
+    // What the game can tell by itself is refused at once; whether the file
+    // holds the topic only its reader can say, and that answer comes later.
     struct Case {
         std::u16string file;
         const char* topic;
+        bool refusedAtOnce;
     };
     const Case cases[] = {
-        {u"", "/about.html"},
-        {u"missing.chm", "/about.html"},
-        {u"../test.chm", "/about.html"},
-        {u"..", "/about.html"},
-        {u"sub/test.chm", "/about.html"},
-        {u"sub\\test.chm", "/about.html"},
-        {std::u16string(u"test.chm\0x", 10), "/about.html"},
-        {u"empty.chm", "/about.html"},
-        {u"junk.chm", "/about.html"},
-        {u"folder.chm", "/about.html"},
-        {u"test.chm", "/nothere.html"},
-        {u"test.chm", "/sub/"},
-        {u"test.chm", "http://example.com/about.html"},
-        {u"test.chm", "file:///etc/hostname"},
+        {u"", "/about.html", true},
+        {u"missing.chm", "/about.html", true},
+        {u"../test.chm", "/about.html", true},
+        {u"..", "/about.html", true},
+        {u"sub/test.chm", "/about.html", true},
+        {u"sub\\test.chm", "/about.html", true},
+        {std::u16string(u"test.chm\0x", 10), "/about.html", true},
+        {u"empty.chm", "/about.html", true},
+        {u"junk.chm", "/about.html", true},
+        {u"folder.chm", "/about.html", true},
+        {u"test.chm", "/nothere.html", false},
+        {u"test.chm", "/sub/", false},
+        {u"test.chm", "http://example.com/about.html", true},
+        {u"test.chm", "file:///etc/hostname", true},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(ShowHelpTopic(c.file, c.topic))
+        EXPECT_EQ(ShowHelpTopic(c.file, c.topic), !c.refusedAtOnce)
             << QString::fromStdU16String(c.file).toStdString() << " " << c.topic;
+        ASSERT_TRUE(Settled());
         EXPECT_EQ(HelpViewerBrowser(), nullptr) << "a window opened for a failed topic";
     }
 
     // A failure leaves an open help window as it was.
     ASSERT_TRUE(ShowHelpTopic(u"test.chm", "/sub/second.html"));
+    ASSERT_TRUE(Settled());
     QTextBrowser* browser = HelpViewerBrowser();
     for (const Case& c : cases) {
-        EXPECT_FALSE(ShowHelpTopic(c.file, c.topic));
+        ShowHelpTopic(c.file, c.topic);
+        ASSERT_TRUE(Settled());
     }
     EXPECT_EQ(HelpViewerBrowser(), browser);
     EXPECT_EQ(Title(browser), QStringLiteral("Second page"));
@@ -434,7 +525,9 @@ TEST_F(HelpViewerTest, DamagedCompressionDataOrIndexIsRefusedWithoutAFault) {
         // The library walks index pages until it reaches a listing page.
         {"index page that leads to itself", [&](std::string& t) { MakeIndexLoop(t, {0}); }},
         {"two index pages that lead to each other",
-         [&](std::string& t) { MakeIndexLoop(t, {1, 0}); }},
+         [&](std::string& t) {
+             MakeIndexLoop(t, {1, 0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -444,6 +537,7 @@ TEST_F(HelpViewerTest, DamagedCompressionDataOrIndexIsRefusedWithoutAFault) {
                                       damaged.size()));
         WriteWholeFile((folder.Path() / "locale" / "damaged.chm").string(), damaged);
         EXPECT_FALSE(ShowHelpTopic(u"damaged.chm"));
+        ASSERT_TRUE(Settled());
         EXPECT_EQ(HelpViewerBrowser(), nullptr);
     }
 }
@@ -474,10 +568,111 @@ TEST_F(HelpViewerTest, AReaderThatDiesOrHangsLeavesTheFileClosed) {
     EXPECT_TRUE(ShowHelpTopic(u"test.chm"));
 }
 
+// A reader that stops answering (stopped, or ended) never holds the game: the
+// call that asks for a page comes straight back with the reader still as it
+// was, and shortly after the window shows an empty page.
+TEST_F(HelpViewerTest, AStoppedOrDeadReaderNeverHoldsTheWindowAndLeavesAnEmptyPage) {
+    for (int signal : {SIGSTOP, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        ASSERT_TRUE(ShowHelpTopic(u"test.chm"));
+        ASSERT_TRUE(Settled());
+        QTextBrowser* browser = HelpViewerBrowser();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(Title(browser), QStringLiteral("First page"));
+        const std::vector<pid_t> readers = Readers();
+        ASSERT_EQ(readers.size(), 1u);
+        ASSERT_EQ(kill(readers[0], signal), 0);
+
+        // A page not read yet: only the reader can give it.
+        ASSERT_TRUE(FollowLink(browser, QStringLiteral("sub/second.html")));
+        if (signal == SIGSTOP) {
+            EXPECT_FALSE(Gone(readers[0])) << "the window waited for the stopped reader";
+            EXPECT_TRUE(HelpViewerWaiting());
+            EXPECT_EQ(Title(browser), QStringLiteral("First page"));
+        }
+        ASSERT_TRUE(Settled());
+        EXPECT_TRUE(browser->toPlainText().isEmpty()) << browser->toPlainText().toStdString();
+        EXPECT_TRUE(Gone(readers[0])) << "the reader was left behind";
+        EXPECT_TRUE(Readers().empty());
+        // Help opens afresh with a new reader.
+        ASSERT_TRUE(ShowHelpTopic(u"test.chm"));
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(Title(browser), QStringLiteral("First page"));
+        CloseHelpViewer();
+    }
+}
+
+namespace {
+int hangUpPipe = -1;
+void CountHangUp(int) {
+    const char byte = 'H';
+    (void)!write(hangUpPipe, &byte, 1);
+}
+}  // namespace
+
+// The reader holds nothing of the game's: only its socket and the help file
+// are open, every signal is at its default, it is in a process group of its
+// own, may gain no rights and runs under a system call filter. So a signal to
+// it (a hang-up once ended the game through the handler the reader was forked
+// with) ends the reader only, and the window goes on.
+TEST_F(HelpViewerTest, TheReaderHoldsNothingOfTheGameAndItsSignalsStayItsOwn) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    hangUpPipe = ends[1];
+    struct sigaction counting {
+    }, before{};
+    counting.sa_handler = CountHangUp;
+    ASSERT_EQ(sigaction(SIGHUP, &counting, &before), 0);
+
+    ASSERT_TRUE(ShowHelpTopic(u"test.chm"));
+    ASSERT_TRUE(Settled());
+    QTextBrowser* browser = HelpViewerBrowser();
+    ASSERT_NE(browser, nullptr);
+    const std::vector<pid_t> readers = Readers();
+    ASSERT_EQ(readers.size(), 1u);
+    const pid_t reader = readers[0];
+
+    std::vector<std::string> open;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(reader) + "/fd")) {
+        open.push_back(fs::read_symlink(entry.path()).string());
+    }
+    std::sort(open.begin(), open.end());
+    ASSERT_EQ(open.size(), 2u) << testing::PrintToString(open);
+    EXPECT_EQ(fs::path(open[0]), fs::canonical(folder.Path() / "locale" / "test.chm"));
+    EXPECT_EQ(open[1].rfind("socket:", 0), 0u) << open[1];
+    // None of the ordinary signals is caught (the C library keeps two of its
+    // own real-time ones, which no one else sends).
+    EXPECT_EQ(std::stoull(StatusLine(reader, "SigCgt"), nullptr, 16) & 0xFFFFFFFFu, 0u);
+    EXPECT_EQ(StatusLine(reader, "SigBlk"), "0000000000000000");
+    EXPECT_EQ(StatusLine(reader, "NoNewPrivs"), "1");
+    EXPECT_EQ(StatusLine(reader, "Seccomp"), "2");
+    EXPECT_NE(getpgid(reader), getpgrp());
+
+    ASSERT_EQ(kill(reader, SIGHUP), 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Gone(reader) && std::chrono::steady_clock::now() < until) {
+        QTest::qWait(5);
+    }
+    EXPECT_TRUE(Gone(reader));
+    char byte = 0;
+    EXPECT_EQ(read(ends[0], &byte, 1), -1) << "the reader's hang-up reached the game's handler";
+    ASSERT_TRUE(FollowLink(browser, QStringLiteral("sub/second.html")));
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(browser->toPlainText().isEmpty());
+    EXPECT_TRUE(browser->window()->isVisible());
+
+    sigaction(SIGHUP, &before, nullptr);
+    hangUpPipe = -1;
+    close(ends[0]);
+    close(ends[1]);
+}
+
 TEST_F(HelpViewerTest, OpenHelpDoesNotKeepTheProgramRunning) {
     QWidget mainWindow;
     mainWindow.show();
     ASSERT_TRUE(ShowHelpTopic(u"test.chm"));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Settled());
     bool timedOut = false;
     QTimer guard;
     guard.setSingleShot(true);

@@ -1,0 +1,137 @@
+#include "base/WrittenFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& path) {
+    int descriptor = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+}  // namespace
+
+WrittenPathState InspectWrittenPath(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return errno == ENOENT ? WrittenPathState::Missing : WrittenPathState::Unreachable;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return WrittenPathState::Refused;
+    }
+    return status.st_uid == ::geteuid() ? WrittenPathState::OwnFile : WrittenPathState::OthersFile;
+}
+
+int OpenWrittenFile(const std::string& path, int flags, bool* refused) {
+    *refused = false;
+    int descriptor =
+        ::open(path.c_str(), (flags & ~O_CREAT) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        *refused = errno == ELOOP || errno == EISDIR;
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        *refused = true;
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+int CreateExclusive(const std::string& path, bool* refused) {
+    *refused = false;
+    switch (InspectWrittenPath(path)) {
+        case WrittenPathState::Missing:
+            break;
+        case WrittenPathState::OwnFile:
+            // unlink removes a link itself, never its target, should one
+            // have been put there since the look.
+            if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+                return -1;
+            }
+            break;
+        case WrittenPathState::OthersFile:
+        case WrittenPathState::Refused:
+            *refused = true;
+            return -1;
+        case WrittenPathState::Unreachable:
+            return -1;
+    }
+    int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0 && errno == EEXIST) {
+        *refused = true;  // something was put there between the look and the creation
+    }
+    return descriptor;
+}
+
+bool WriteAll(int descriptor, const void* bytes, std::size_t count) {
+    const char* at = static_cast<const char*>(bytes);
+    while (count > 0) {
+        ssize_t wrote = ::write(descriptor, at, count);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        at += wrote;
+        count -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+FileReplacement::FileReplacement(std::string filePath)
+    : path(std::move(filePath)), lock(path + ".lock") {
+    if (lock.Refused()) {
+        refusedPath = path + ".lock";
+    }
+}
+
+bool FileReplacement::Commit(const void* bytes, std::size_t count) {
+    refusedPath.clear();
+    // rename would put the new file in place of a link, but the link is
+    // someone's: it is left as it stands, as is a folder.
+    WrittenPathState state = InspectWrittenPath(path);
+    if (state == WrittenPathState::Refused) {
+        refusedPath = path;
+        return false;
+    }
+    if (state == WrittenPathState::Unreachable) {
+        return false;
+    }
+    const std::string temporary = path + ".new";
+    bool refused = false;
+    int descriptor = CreateExclusive(temporary, &refused);
+    if (descriptor < 0) {
+        if (refused) {
+            refusedPath = temporary;
+        }
+        return false;
+    }
+    bool written = WriteAll(descriptor, bytes, count) && ::fsync(descriptor) == 0;
+    written = ::close(descriptor) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(path);
+    return true;
+}
