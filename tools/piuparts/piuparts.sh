@@ -1,0 +1,29 @@
+#!/bin/sh
+# The package through piuparts: installed on a pristine root of this
+# release, removed and purged, with nothing left behind. Run as root. The
+# pristine root (mmdebstrap's minimal one, the base piuparts expects) is
+# kept in the cache folder for the next run.
+#   piuparts.sh PACKAGE.deb [CACHE-FOLDER]
+set -eu
+deb=$1
+cache=${2:-${XDG_CACHE_HOME:-$HOME/.cache}/quarvel-piuparts}
+[ "$(id -u)" -eq 0 ] || { echo "piuparts needs root" >&2; exit 1; }
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+base=$cache/$codename-minbase.tar.gz
+mkdir -p "$cache"
+if [ ! -s "$base" ]; then
+  echo "== A pristine $codename root for piuparts (mmdebstrap)"
+  # mmdebstrap tells the tarball by the name's ending.
+  mmdebstrap --quiet --variant=minbase "$codename" "$cache/making.tar.gz"
+  mv "$cache/making.tar.gz" "$base"
+fi
+echo "== piuparts $(basename "$deb")"
+log=$cache/piuparts.log
+if piuparts --keep-sources-list --distribution="$codename" --basetgz="$base" \
+     --log-file="$log" "$deb" >/dev/null 2>&1; then
+  grep -o 'PASS: .*' "$log"
+else
+  echo "piuparts failed; its log: $log (last lines below)" >&2
+  tail -n 30 "$log" >&2
+  exit 1
+fi
