@@ -138,9 +138,10 @@ install: deps-install
 	@$(MAKE) game
 	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-# A Debian package in $(BUILD)-package/ of the game alone, built in that
-# folder of its own with Debian's compiler flags (every hardening option),
-# and checked by lintian, which must find nothing to say at any level.
+# The Debian packages quarvel and quarvel-data in $(BUILD)-package/, of the
+# game alone, built in that folder of its own with Debian's compiler flags
+# (every hardening option) and stripping, and checked by lintian, which must
+# find nothing to say at any level.
 DEBIAN_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: deps-package
 	@echo "== Configuring $(BUILD)-package/ with Debian's compiler flags"
@@ -148,19 +149,19 @@ package: deps-package
 	  -DQUARVEL_TESTS=OFF -DQUARVEL_BENCH=OFF \
 	  -DCMAKE_C_FLAGS="$$($(DEBIAN_FLAGS) CFLAGS) $$($(DEBIAN_FLAGS) CPPFLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$$($(DEBIAN_FLAGS) CXXFLAGS) $$($(DEBIAN_FLAGS) CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEBIAN_FLAGS) LDFLAGS)"
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEBIAN_FLAGS) LDFLAGS)" -DCMAKE_STRIP=$(CURDIR)/packaging/strip.sh
 	@echo "== Building $(BUILD)-package/"
 	@$(call build_environment,$(BUILD)-package) cmake --build $(BUILD)-package -j $(JOBS)
 	@echo "== Packing"
-	@rm -f $(BUILD)-package/quarvel_*.deb
+	@rm -f $(BUILD)-package/quarvel*.deb
 	@cd $(BUILD)-package && cpack -G DEB >/dev/null
-	@echo "== lintian --pedantic $$(ls $(BUILD)-package/quarvel_*.deb)"
-	@lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(BUILD)-package/quarvel_*.deb
+	@echo "== lintian --pedantic" $(BUILD)-package/quarvel*.deb
+	@lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(BUILD)-package/quarvel*.deb
 
-# The package installed, removed and purged by piuparts on a pristine root
+# The packages installed, removed and purged by piuparts on a pristine root
 # (as root).
 piuparts: deps-piuparts package
-	@sh tools/piuparts/piuparts.sh $(BUILD)-package/quarvel_*.deb
+	@sh tools/piuparts/piuparts.sh $(BUILD)-package/quarvel*.deb
 
 clean:
 	rm -rf $(BUILD)

@@ -234,22 +234,23 @@ echo "== root: ./dev.sh package"
 timed "root: ./dev.sh package" watched "$work/package.log" inside "$root" root "cd ~/quarvel && ./dev.sh package" \
   || fail "the package was not built or lintian did not pass it (tail of its output below)"
 tail -n 8 "$work/package.log"
-deb=$(ls "$root"/root/quarvel/build-package/quarvel_*.deb 2>/dev/null | head -n 1)
+# The program's package and its data's.
+debs=("$root"/root/quarvel/build-package/quarvel*.deb)
+[ -e "${debs[0]}" ] || debs=()
 
-if [ -n "$deb" ]; then
-  echo "== piuparts $(basename "$deb")"
-  timed "piuparts (install, remove, purge)" sh "$repo/tools/piuparts/piuparts.sh" "$deb" "$work/piuparts" \
-    >"$work/piuparts.out" 2>&1 || fail "piuparts did not pass the package (tail of its log below)"
+if [ ${#debs[@]} -gt 0 ]; then
+  echo "== piuparts"
+  timed "piuparts (install, remove, purge)" sh "$repo/tools/piuparts/piuparts.sh" --cache "$work/piuparts" \
+    "${debs[@]}" >"$work/piuparts.out" 2>&1 || fail "piuparts did not pass the packages (its output below)"
   tail -n 8 "$work/piuparts.out"
-fi
 
-if [ -n "$deb" ]; then
-  echo "== the package on a pristine root, started by a user under Xvfb"
+  echo "== the packages on a pristine root, started by a user under Xvfb"
   installed=$(new_root package)
-  cp "$deb" "$installed/tmp/"
+  cp "${debs[@]}" "$installed/tmp/"
   chroot "$installed" useradd -m -s /bin/sh player
-  timed "apt-get install ./$(basename "$deb")" inside "$installed" root \
-    "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/$(basename "$deb")" \
+  names=$(printf ' /tmp/%s' "${debs[@]##*/}")
+  timed "apt-get install$names" inside "$installed" root \
+    "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq$names" \
     >"$work/apt.log" 2>&1 || fail "the package did not install: $(tail -n 3 "$work/apt.log")"
   # Only the tools to look at it, after the package brought its own.
   inside "$installed" root "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb xauth xdotool imagemagick" \
