@@ -23,6 +23,7 @@ if [ ! -s "$base" ]; then
 fi
 echo "== piuparts:" "$@"
 log=$cache/piuparts.log
+rm -f "$log"
 if piuparts --keep-sources-list --distribution="$codename" --basetgz="$base" \
      --log-file="$log" "$@" >/dev/null 2>&1; then
   grep -o 'PASS: .*' "$log"
