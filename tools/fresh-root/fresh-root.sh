@@ -169,16 +169,18 @@ printf '   %s\n' "${archives[@]}"
 timed "pristine root (mmdebstrap)" \
   mmdebstrap --quiet --variant=important --include=git "$codename" "$work/pristine.tar" "${archives[@]}"
 
-new_root() {  # name: a fresh copy of the pristine root, with /dev, /proc, /sys
-  local root=$work/$1
-  mkdir "$root"
-  tar -C "$root" -xf "$work/pristine.tar"
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
-  mount --rbind /dev "$root/dev"
-  mount -t proc proc "$root/proc"
-  mount --rbind /sys "$root/sys"
-  roots+=("$root")
-  echo "$root"
+# new_root name: a fresh copy of the pristine root, with /dev, /proc, /sys,
+# in $made_root. Not to be called in a subshell: the list of roots to
+# release on exit is this shell's.
+new_root() {
+  made_root=$work/$1
+  mkdir "$made_root"
+  tar -C "$made_root" -xf "$work/pristine.tar"
+  cp /etc/resolv.conf "$made_root/etc/resolv.conf"
+  roots+=("$made_root")
+  mount --rbind /dev "$made_root/dev"
+  mount -t proc proc "$made_root/proc"
+  mount --rbind /sys "$made_root/sys"
 }
 # inside root user command: a login-like environment, no display, no input
 inside() {
@@ -197,7 +199,8 @@ clone_into() {  # root user: the repository's current commit in ~user/quarvel
   chroot "$root" chown -R "$user:$user" "$home/quarvel"
 }
 
-root=$(new_root quick-start)
+new_root quick-start
+root=$made_root
 chroot "$root" useradd -m -s /bin/sh player
 clone_into "$root" root
 clone_into "$root" player
@@ -225,7 +228,7 @@ echo "== root: $test_command"
 timed "root: $test_command" watched "$work/test.log" inside "$root" root "cd ~/quarvel && $test_command" \
   || fail "the test command failed as root (tail of its output below)"
 tail -n 15 "$work/test.log"
-noise=$(grep -cE "Entering directory|Leaving directory|XDG_RUNTIME_DIR|QStandardPaths" "$work/run.log" "$work/test.log" | awk -F: '{ n += $2 } END { print n }')
+noise=$(cat "$work/run.log" "$work/test.log" | grep -cE "Entering directory|Leaving directory|XDG_RUNTIME_DIR|QStandardPaths" || true)
 [ "$noise" -eq 0 ] || fail "$noise lines of make's folders or Qt's runtime folder in the output"
 longest=$(cat "$work/run.log" "$work/test.log" | awk '{ if (length($0) > n) n = length($0) } END { print n }')
 echo "   the longest line of the first start and the tests: $longest characters"
@@ -245,7 +248,8 @@ if [ ${#debs[@]} -gt 0 ]; then
   tail -n 8 "$work/piuparts.out"
 
   echo "== the packages on a pristine root, started by a user under Xvfb"
-  installed=$(new_root package)
+  new_root package
+  installed=$made_root
   cp "${debs[@]}" "$installed/tmp/"
   chroot "$installed" useradd -m -s /bin/sh player
   names=$(printf ' /tmp/%s' "${debs[@]##*/}")
@@ -288,7 +292,8 @@ fi
 echo "== root on a pristine root: the line the user without sudo was given"
 if [ -n "$hint" ]; then
   echo "   $hint"
-  hinted=$(new_root hint)
+  new_root hint
+  hinted=$made_root
   chroot "$hinted" useradd -m -s /bin/sh player
   clone_into "$hinted" player
   timed "root: the line given to the user" watched "$work/hint.log" inside "$hinted" root "$hint" \
@@ -302,7 +307,8 @@ fi
 
 if [ -n "$sudo_user" ]; then
   echo "== a user with sudo rights: $test_command"
-  sudoer=$(new_root sudo-user)
+  new_root sudo-user
+  sudoer=$made_root
   inside "$sudoer" root "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo" \
     >"$work/sudo-install.log" 2>&1 || fail "sudo did not install: $(tail -n 3 "$work/sudo-install.log")"
   chroot "$sudoer" useradd -m -s /bin/sh -G sudo builder

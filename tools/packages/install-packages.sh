@@ -50,7 +50,7 @@ fi
 # never silent; the rest of its output and dpkg's is left out, its errors
 # still go to standard error.
 status_file=$(mktemp)
-{ apt install -y -qq -o APT::Status-Fd=1 -o Dpkg::Use-Pty=0 $missing; echo $? >"$status_file"; } |
+{ apt install -y -qq -o APT::Status-Fd=1 $missing; echo $? >"$status_file"; } |
   awk -F: '
     $1 == "dlstatus" || $1 == "pmstatus" {
       phase = $1 == "dlstatus" ? "Downloading" : "Installing"
