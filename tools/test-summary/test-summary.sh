@@ -10,7 +10,7 @@ trap 'rm -f "$status_file"' EXIT
   total=0 passed=0 reported=0 last=$(date +%s)
   while IFS= read -r line; do
     case $line in
-      *"Start "[0-9]*": "*) continue ;;
+      *"Start "*[0-9]": "*) continue ;;
       *" Passed "*" sec")
         passed=$((passed + 1))
         total=${line#*/}
