@@ -31,13 +31,13 @@ PACKAGES.run = $(PACKAGES.game) qt6-qpa-plugins qt6-wayland fonts-dejavu-core qt
 # The suite: the tools the end-to-end scripts drive the program with
 # (xdotool, xprop, ImageMagick's import and compare), a nested weston for the
 # Wayland run, and the validators of the installed files.
-PACKAGES.test = $(PACKAGES.build) $(PACKAGES.run) xdotool x11-utils imagemagick weston \
-  appstream desktop-file-utils
+PACKAGES.test = $(sort $(PACKAGES.build) $(PACKAGES.run) xdotool x11-utils imagemagick weston \
+  appstream desktop-file-utils)
 # The suite again under the sanitizers, and the fuzz targets, need clang.
 PACKAGES.sanitize = $(PACKAGES.test) clang libclang-rt-14-dev llvm
 PACKAGES.fuzz = $(PACKAGES.sanitize)
 # The whole-program benchmark drives the window with xdotool.
-PACKAGES.bench = $(PACKAGES.build) $(PACKAGES.run) xdotool
+PACKAGES.bench = $(sort $(PACKAGES.build) $(PACKAGES.run) xdotool)
 PACKAGES.install = $(PACKAGES.game)
 # The package is built with Debian's compiler flags and checked by lintian,
 # then by piuparts on a pristine root that mmdebstrap makes.
