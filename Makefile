@@ -6,36 +6,48 @@ CMAKE_FLAGS ?=
 
 .DEFAULT_GOAL := build
 
+# One short line a step: a new build folder is made for Ninja (one that
+# exists keeps its generator), and make names no folders it enters.
+export CMAKE_GENERATOR ?= Ninja
+MAKEFLAGS += --no-print-directory
+# What the build starts of Qt (the tests' listing included) wants a private
+# runtime folder; a login without one gets the build folder's:
+# $(call build_environment,folder) before the build command.
+build_environment = $(if $(XDG_RUNTIME_DIR),,XDG_RUNTIME_DIR=$(CURDIR)/$(1)/runtime)
+
 # The Debian packages of each target: PACKAGES.<target>, installed by the
 # target deps-<target>, which the target itself depends on. A new target adds
 # its own list (built on the others) and depends on deps-<target>.
-# The build: compiler, libraries, the data tools (chmcmd from fp-utils, lame,
-# and a virtual X server for the help's pictures of the boards, which the
-# game's own drawing makes) and the test and benchmark libraries, which the
-# default build compiles.
-PACKAGES.build = cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev \
-  libglu1-mesa-dev libsdl2-mixer-dev libchm-dev fp-utils lame xvfb xauth \
-  libgtest-dev libgmock-dev libbenchmark-dev
+# The game: compiler, build tools, libraries, and the data tools (chmcmd
+# from fp-utils, lame, and a virtual X server for the help's pictures of the
+# boards, which the game's own drawing makes).
+PACKAGES.game = cmake g++ make ninja-build pkg-config qt6-base-dev libqt6opengl6-dev \
+  libgl1-mesa-dev libglu1-mesa-dev libsdl2-mixer-dev libchm-dev fp-utils lame xvfb xauth
+# The whole build adds the test and benchmark libraries.
+PACKAGES.build = $(PACKAGES.game) libgtest-dev libgmock-dev libbenchmark-dev
 # Running the program: Qt's platform plugins (X11 and Wayland), a font, and
 # Qt's own translations for its dialogs.
-PACKAGES.run = $(PACKAGES.build) qt6-qpa-plugins qt6-wayland fonts-dejavu-core qt6-translations-l10n
+PACKAGES.run = $(PACKAGES.game) qt6-qpa-plugins qt6-wayland fonts-dejavu-core qt6-translations-l10n
 # The suite: the tools the end-to-end scripts drive the program with
 # (xdotool, xprop, ImageMagick's import and compare), a nested weston for the
 # Wayland run, and the validators of the installed files.
-PACKAGES.test = $(PACKAGES.run) xdotool x11-utils imagemagick weston \
-  appstream desktop-file-utils
+PACKAGES.test = $(sort $(PACKAGES.build) $(PACKAGES.run) xdotool x11-utils imagemagick weston \
+  appstream desktop-file-utils)
 # The suite again under the sanitizers, and the fuzz targets, need clang.
 PACKAGES.sanitize = $(PACKAGES.test) clang libclang-rt-14-dev llvm
 PACKAGES.fuzz = $(PACKAGES.sanitize)
 # The whole-program benchmark drives the window with xdotool.
-PACKAGES.bench = $(PACKAGES.run) xdotool
-PACKAGES.install = $(PACKAGES.build)
-PACKAGES.package = $(PACKAGES.build) dpkg-dev file lintian
+PACKAGES.bench = $(sort $(PACKAGES.build) $(PACKAGES.run) xdotool)
+PACKAGES.install = $(PACKAGES.game)
+# The package is built with Debian's compiler flags and checked by lintian,
+# then by piuparts on a pristine root that mmdebstrap makes.
+PACKAGES.package = $(PACKAGES.game) dpkg-dev file lintian
+PACKAGES.piuparts = $(PACKAGES.package) piuparts mmdebstrap
 PACKAGES.format = clang-format
 # Every list at once.
-PACKAGES.all = $(sort $(foreach target,build run test sanitize fuzz bench install package format,$(PACKAGES.$(target))))
+PACKAGES.all = $(sort $(foreach target,game build run test sanitize fuzz bench install package piuparts format,$(PACKAGES.$(target))))
 
-.PHONY: deps build run test sanitize fuzz bench install package clean format
+.PHONY: deps game build run test sanitize fuzz bench install package piuparts clean format
 
 deps: deps-all
 
@@ -44,13 +56,26 @@ deps: deps-all
 deps-%:
 	@sh tools/packages/install-packages.sh $(PACKAGES.$*)
 
+# Everything: the game, the tests and the benchmarks.
 build: deps-build
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	@echo "== Configuring $(BUILD)/: the game, the tests and the benchmarks"
+	@cmake -S . -B $(BUILD) --log-level=NOTICE -DQUARVEL_TESTS=ON -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
+	@echo "== Building $(BUILD)/"
+	@$(call build_environment,$(BUILD)) cmake --build $(BUILD) -j $(JOBS)
+
+# The game alone, for a first start that builds no more than the player needs:
+# a new build folder leaves the tests and benchmarks out (make build adds
+# them); one that exists keeps what it has.
+game: deps-game
+	@[ -f $(BUILD)/CMakeCache.txt ] || { echo "== Configuring $(BUILD)/: the game alone"; \
+	  cmake -S . -B $(BUILD) --log-level=NOTICE -DQUARVEL_TESTS=OFF -DQUARVEL_BENCH=OFF $(CMAKE_FLAGS); }
+	@echo "== Building $(BUILD)/"
+	@$(call build_environment,$(BUILD)) cmake --build $(BUILD) -j $(JOBS)
 
 run: deps-run
-	$(MAKE) build
-	./$(BUILD)/quarvel
+	@$(MAKE) game
+	@echo "== Starting ./$(BUILD)/quarvel"
+	@./$(BUILD)/quarvel
 
 # A virtual X server for what draws. It must not reset when its last client
 # leaves: a test connecting at that moment would find no server.
@@ -67,9 +92,12 @@ in_scratch_home = scratch=$$(mktemp -d); \
 	$(1); \
 	status=$$?; rm -rf $$scratch; exit $$status
 
+# ctest's output is cut to its progress, the failures and the summary.
 test: deps-test
-	$(MAKE) build
-	@$(call in_scratch_home,$(XVFB_RUN) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS))
+	@$(MAKE) build
+	@echo "== Running the tests"
+	@$(call in_scratch_home,$(XVFB_RUN) sh tools/test-summary/test-summary.sh \
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS))
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # in a build folder of its own.
@@ -101,20 +129,39 @@ bench: deps-bench
 	@echo "== the whole program"
 	@$(XVFB_RUN) bench/program/ProgramBench.sh $(BUILD)
 
-# The program with its data folders in $(PREFIX)/lib/quarvel, the program and
-# the board tool on the PATH in $(PREFIX)/games, the desktop entry, the
-# AppStream file, the icons and the manual page. DESTDIR is honoured; the
-# program is stripped.
+# The program and the board tool on the PATH in $(PREFIX)/games, their data
+# folders in $(PREFIX)/share/quarvel, the desktop entry, the AppStream file,
+# the icons and the manual pages. DESTDIR is honoured; the programs are
+# stripped.
 PREFIX ?= /usr/local
 install: deps-install
-	$(MAKE) build
-	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	@$(MAKE) game
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-# A Debian package in $(BUILD)/, checked by lintian.
+# The Debian packages quarvel and quarvel-data in $(BUILD)-package/, of the
+# game alone, built in that folder of its own with Debian's compiler flags
+# (every hardening option) and stripping, and checked by lintian, which must
+# find nothing to say at any level.
+DEBIAN_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: deps-package
-	$(MAKE) build
-	cd $(BUILD) && cpack -G DEB
-	lintian --fail-on error $(BUILD)/quarvel_*.deb
+	@echo "== Configuring $(BUILD)-package/ with Debian's compiler flags"
+	@cmake -S . -B $(BUILD)-package --log-level=NOTICE -DCMAKE_BUILD_TYPE=None \
+	  -DQUARVEL_TESTS=OFF -DQUARVEL_BENCH=OFF \
+	  -DCMAKE_C_FLAGS="$$($(DEBIAN_FLAGS) CFLAGS) $$($(DEBIAN_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEBIAN_FLAGS) CXXFLAGS) $$($(DEBIAN_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEBIAN_FLAGS) LDFLAGS)" -DCMAKE_STRIP=$(CURDIR)/packaging/strip.sh
+	@echo "== Building $(BUILD)-package/"
+	@$(call build_environment,$(BUILD)-package) cmake --build $(BUILD)-package -j $(JOBS)
+	@echo "== Packing"
+	@rm -f $(BUILD)-package/quarvel*.deb
+	@cd $(BUILD)-package && cpack -G DEB >/dev/null
+	@echo "== lintian --pedantic" $(BUILD)-package/quarvel*.deb
+	@lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(BUILD)-package/quarvel*.deb
+
+# The packages installed, removed and purged by piuparts on a pristine root
+# (as root).
+piuparts: deps-piuparts package
+	@sh tools/piuparts/piuparts.sh $(BUILD)-package/quarvel*.deb
 
 clean:
 	rm -rf $(BUILD)

@@ -5,9 +5,10 @@
 class utlVersion;
 
 // What the command line asks for. The program takes no arguments beyond
-// these two options, which are answered before any window or log exists.
+// these two options, which are answered before any window or log exists,
+// and Qt's standard options, which Qt reads.
 enum class CommandLineRequest {
-    Play,         // no arguments
+    Play,         // no arguments, or only Qt's options
     ShowUsage,    // --help or -h: the usage on standard output, status 0
     ShowVersion,  // --version: one line on standard output, status 0
     Refuse,       // anything else: the usage on standard error, status 2
@@ -16,6 +17,9 @@ enum class CommandLineRequest {
 struct CommandLineReading {
     CommandLineRequest request = CommandLineRequest::Play;
     std::string refused;  // the first argument not understood
+    // Qt's -platform and -display, which decide where the window can open.
+    std::string platform;
+    std::string display;
 };
 
 CommandLineReading ReadCommandLine(int argc, const char* const* argv);
@@ -25,5 +29,5 @@ int CommandLineExitStatus(CommandLineRequest request);
 
 std::string UsageText();
 
-// "quarvel 1.2.3": major, minor and third number of the version block.
+// "quarvel 1.2.3": the version block's number, as the About box shows it.
 std::string VersionLine(const utlVersion& version);

@@ -6,6 +6,7 @@
 #include <QSurfaceFormat>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -31,9 +32,11 @@
 namespace {
 
 // The data folders (and the log of a copy that is not installed) are found
-// beside the executable, wherever the program was started from. Returns the
-// folder the program now works in.
-std::string EnterProgramFolder() {
+// beside the executable in the build tree, wherever the program was started
+// from. An installed copy has them in its data folder, which holds the
+// install's mark and lies where the build said, relative to the program's
+// folder. Returns the folder the program now works in.
+std::string EnterDataFolder() {
     char path[PATH_MAX + 1] = {};
     ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
     if (length <= 0) {
@@ -45,6 +48,10 @@ std::string EnterProgramFolder() {
         return ".";
     }
     *slash = 0;
+    const std::string installed = std::string(path) + "/" + QUARVEL_DATA_FROM_PROGRAM;
+    if (IsInstalledFolder(installed) && chdir(installed.c_str()) == 0) {
+        return installed;
+    }
     if (path[0] != 0 && chdir(path) != 0) {
         // Staying in the current folder is all that can be done.
         return ".";
@@ -54,8 +61,7 @@ std::string EnterProgramFolder() {
 
 // --help and --version are answered, and anything else refused, before any
 // window or log exists. Returns the exit status, or -1 to play.
-int AnswerCommandLine(int argc, char** argv) {
-    CommandLineReading reading = ReadCommandLine(argc, argv);
+int AnswerCommandLine(const CommandLineReading& reading) {
     switch (reading.request) {
     case CommandLineRequest::Play:
         return -1;
@@ -71,6 +77,17 @@ int AnswerCommandLine(int argc, char** argv) {
         break;
     }
     return CommandLineExitStatus(reading.request);
+}
+
+// Qt reads -platform and -display itself; the probe of what answers is
+// told them first, as Qt would be by the environment.
+void FollowWindowSystemChoice(const CommandLineReading& reading) {
+    if (!reading.platform.empty()) {
+        setenv("QT_QPA_PLATFORM", reading.platform.c_str(), 1);
+    }
+    if (!reading.display.empty()) {
+        setenv("DISPLAY", reading.display.c_str(), 1);
+    }
 }
 
 template <typename T, typename... Arguments>
@@ -116,12 +133,14 @@ void Shutdown() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (int status = AnswerCommandLine(argc, argv); status >= 0) {
+    const CommandLineReading reading = ReadCommandLine(argc, argv);
+    if (int status = AnswerCommandLine(reading); status >= 0) {
         return status;
     }
-    const std::string programFolder = EnterProgramFolder();
+    FollowWindowSystemChoice(reading);
+    const std::string dataFolder = EnterDataFolder();
 
-    theLog = Create<utlLog>(LogFilePath(IsInstalledFolder(programFolder)).c_str());
+    theLog = Create<utlLog>(LogFilePath(IsInstalledFolder(dataFolder)).c_str());
     theCatalog = Create<LanguageCatalog>();
     theRegistry = Create<utlRegistry>();
     // Qt ends the process when the window system it picks does not answer:
@@ -145,9 +164,11 @@ int main(int argc, char** argv) {
     }
     if (theApplication == nullptr) {
         LogLine(LOG_NO_DISPLAY);
-        std::fputs("quarvel: no display to open the window on "
-                   "(xvfb-run quarvel gives it a virtual one)\n",
-                   stderr);
+        // The way the program was started is the way to start it again.
+        std::fprintf(stderr,
+                     "quarvel: no display to open the window on "
+                     "(xvfb-run %s gives it a virtual one)\n",
+                     argc > 0 && argv[0] != nullptr ? argv[0] : "quarvel");
         Shutdown();
         return 1;
     }

@@ -68,8 +68,8 @@ std::string UserStateFolder() {
     return BaseFolder("XDG_STATE_HOME", ".local/state");
 }
 
-bool IsInstalledFolder(const std::string& programFolder) {
-    std::string marker = programFolder + "/" + INSTALLED_MARKER;
+bool IsInstalledFolder(const std::string& dataFolder) {
+    std::string marker = dataFolder + "/" + INSTALLED_MARKER;
     return access(marker.c_str(), F_OK) == 0;
 }
 

@@ -11,20 +11,20 @@
 // pictures. Empty when no absolute home or data folder is named.
 std::string UserDataFolder(const char* kind);
 
-// The folders of one kind of data in the order they are read: the one beside
-// the program (relative to the current directory, which start-up makes the
-// program's folder), then the user's, when there is one.
+// The folders of one kind of data in the order they are read: the program's
+// own (relative to the current directory, which start-up makes the program's
+// data folder), then the user's, when there is one.
 std::vector<std::string> DataFolders(const char* kind);
 
 // $XDG_STATE_HOME/quarvel (by default ~/.local/state/quarvel). Empty when no
 // absolute home or state folder is named.
 std::string UserStateFolder();
 
-// The file the install lays beside the program: an installed copy keeps its
-// log in the user's state folder and never writes into its own tree.
+// The file the install lays in the program's data folder: an installed copy
+// keeps its log in the user's state folder and never writes into its tree.
 inline constexpr const char* INSTALLED_MARKER = "quarvel.installed";
 
-bool IsInstalledFolder(const std::string& programFolder);
+bool IsInstalledFolder(const std::string& dataFolder);
 
 // The log file: quarvel.log beside the program (the current directory) for a
 // copy that is not installed; for an installed one, in the user's state

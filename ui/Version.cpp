@@ -1,6 +1,5 @@
 #include "ui/Version.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "VersionInfo.h"
@@ -34,16 +33,20 @@ int utlVersion::Load() {
     return notice[0] != 0 ? 1 : 0;
 }
 
-std::u16string VersionText(std::uint32_t productVersionMS, std::uint32_t productVersionLS) {
-    char text[80];
-    std::snprintf(text, sizeof text, "Quarvel version %u.%u%u (build %u)",
-                  static_cast<unsigned>(productVersionMS >> 16),
-                  static_cast<unsigned>(productVersionMS & 0xFFFF),
-                  static_cast<unsigned>(productVersionLS >> 16),
-                  static_cast<unsigned>(productVersionLS & 0xFFFF));
-    std::u16string result;
-    for (const char* c = text; *c != 0; ++c) {
-        result.push_back(static_cast<char16_t>(*c));
+std::string VersionNumber(std::uint32_t productVersionMS, std::uint32_t productVersionLS) {
+    std::string number = std::to_string(productVersionMS >> 16) + "." +
+                         std::to_string(productVersionMS & 0xFFFF) + "." +
+                         std::to_string(productVersionLS >> 16);
+    if ((productVersionLS & 0xFFFF) != 0) {
+        number += "." + std::to_string(productVersionLS & 0xFFFF);
     }
-    return result;
+    return number;
+}
+
+std::u16string VersionText(std::uint32_t productVersionMS, std::uint32_t productVersionLS) {
+    std::u16string text = u"Quarvel version ";
+    for (char c : VersionNumber(productVersionMS, productVersionLS)) {
+        text.push_back(static_cast<char16_t>(c));
+    }
+    return text;
 }

@@ -25,6 +25,10 @@ class utlVersion {
 // Constructed by static initialisation, before main runs.
 extern utlVersion theVersion;
 
-// "Quarvel version 1.20 (build 5)" for 1.2.0.5: the minor and third numbers
-// stand side by side without a separator.
+// "1.2.3" for 1.2.3.0, "1.2.3.5" for 1.2.3.5: the numbers as the build's
+// version gives them, the fourth only when it is there. The About box,
+// --version, the board tool and the package all show this one form.
+std::string VersionNumber(std::uint32_t productVersionMS, std::uint32_t productVersionLS);
+
+// "Quarvel version 1.2.3", the About box's line.
 std::u16string VersionText(std::uint32_t productVersionMS, std::uint32_t productVersionLS);

@@ -25,6 +25,13 @@ TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
         {{"board.qvm"}, CommandLineRequest::Refuse, "board.qvm"},
         {{"--HELP"}, CommandLineRequest::Refuse, "--HELP"},
         {{""}, CommandLineRequest::Refuse, ""},
+        // Qt's own options, with their values, are Qt's to read.
+        {{"-platform", "xcb"}, CommandLineRequest::Play, ""},
+        {{"--platform", "offscreen", "-reverse", "-style=fusion"}, CommandLineRequest::Play, ""},
+        {{"-display", ":3", "--version"}, CommandLineRequest::ShowVersion, ""},
+        {{"-platform"}, CommandLineRequest::Refuse, "-platform"},
+        {{"-platform=xcb"}, CommandLineRequest::Refuse, "-platform=xcb"},
+        {{"-reverse", "board.qvm"}, CommandLineRequest::Refuse, "board.qvm"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"quarvel"};
@@ -34,6 +41,10 @@ TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
         EXPECT_EQ(reading.request, c.request);
         EXPECT_EQ(reading.refused, c.refused);
     }
+    const char* withChoices[] = {"quarvel", "-platform", "wayland", "--display", ":7"};
+    CommandLineReading choices = ReadCommandLine(5, withChoices);
+    EXPECT_EQ(choices.platform, "wayland");
+    EXPECT_EQ(choices.display, ":7");
     EXPECT_EQ(CommandLineExitStatus(CommandLineRequest::ShowUsage), 0);
     EXPECT_EQ(CommandLineExitStatus(CommandLineRequest::ShowVersion), 0);
     EXPECT_EQ(CommandLineExitStatus(CommandLineRequest::Refuse), 2);
@@ -43,12 +54,9 @@ TEST(CommandLineTest, VersionLineComesFromTheVersionBlock) {
     utlVersion version;
     version.productVersionMS = (1u << 16) | 12u;
     version.productVersionLS = (3u << 16) | 5u;
-    EXPECT_EQ(VersionLine(version), "quarvel 1.12.3");
-    // The build's own block, as the About box shows it.
-    const std::string line = VersionLine(theVersion);
-    EXPECT_EQ(line, "quarvel " + std::to_string(theVersion.productVersionMS >> 16) + "." +
-                        std::to_string(theVersion.productVersionMS & 0xFFFF) + "." +
-                        std::to_string(theVersion.productVersionLS >> 16));
+    EXPECT_EQ(VersionLine(version), "quarvel 1.12.3.5");
+    // The build's own block, with the number the About box shows.
+    EXPECT_EQ(VersionLine(theVersion), "quarvel " + std::string(QUARVEL_EXPECTED_VERSION));
     EXPECT_NE(theVersion.productVersionMS, 0u);
 }
 

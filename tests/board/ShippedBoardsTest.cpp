@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <set>
 
 #include "BoardFixtures.h"
@@ -91,10 +93,21 @@ TEST_F(ShippedBoardsTest, TheFirstRunBoardShipsAndHasMinesAtTheFirstLevel) {
     game.board = nullptr;
 }
 
-TEST(ShippedBoards, AreCountedRightInTheReadme) {
-    std::string readme = ReadWholeFile(std::string(QUARVEL_SOURCE_DIR) + "/README.md");
-    std::string count = "the " + std::to_string(ShippedBoards().size()) + " boards";
-    EXPECT_NE(readme.find(count), std::string::npos) << "the README should say " << count;
+TEST(ShippedBoards, AreCountedRightWhereverATextCountsThem) {
+    // The texts the build makes take the number from the board list.
+    const std::string count = std::to_string(ShippedBoards().size()) + " boards";
+    for (const char* text : {QUARVEL_INSTALL_TEXTS_DIR "/io.github.tarnwick.Quarvel.metainfo.xml",
+                             QUARVEL_INSTALL_TEXTS_DIR "/changelog", QUARVEL_PACKAGE_CONFIG}) {
+        std::string made = ReadWholeFile(text);
+        ASSERT_FALSE(made.empty()) << text;
+        // The changelog breaks its lines where it likes.
+        std::replace(made.begin(), made.end(), '\n', ' ');
+        EXPECT_NE(made.find(count), std::string::npos) << text << " should say " << count;
+    }
+    // The README is typed: it names no number of boards that could go stale.
+    const std::string readme = ReadWholeFile(std::string(QUARVEL_SOURCE_DIR) + "/README.md");
+    const std::regex typedCount("the [0-9]+ (boards|solids)");
+    EXPECT_FALSE(std::regex_search(readme, typedCount)) << "the README counts the boards";
 }
 
 TEST_F(ShippedBoardsTest, EveryCellIsFlatAndWellShaped) {

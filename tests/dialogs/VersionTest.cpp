@@ -11,19 +11,22 @@ std::uint32_t Half(std::uint32_t high, std::uint32_t low) {
     return high << 16 | low;
 }
 
-TEST(VersionTest, TextJoinsTheFourPartsWithoutPaddingOrSeparatorBetweenMinorAndThird) {
+TEST(VersionTest, TextShowsTheNumbersAsTheProjectGivesThem) {
     struct Case {
         std::uint32_t ms;
         std::uint32_t ls;
         std::u16string text;
     };
     const Case cases[] = {
-        {Half(1, 2), Half(0, 5), u"Quarvel version 1.20 (build 5)"},
-        {Half(1, 2), Half(3, 5), u"Quarvel version 1.23 (build 5)"},
-        {Half(1, 10), Half(0, 0), u"Quarvel version 1.100 (build 0)"},
-        {Half(2, 3), Half(12, 5), u"Quarvel version 2.312 (build 5)"},
-        {0, 0, u"Quarvel version 0.00 (build 0)"},
-        {Half(65535, 65535), Half(65535, 65535), u"Quarvel version 65535.6553565535 (build 65535)"},
+        {Half(1, 0), Half(0, 0), u"Quarvel version 1.0.0"},
+        {Half(1, 2), Half(3, 0), u"Quarvel version 1.2.3"},
+        // Minor and third number never run together.
+        {Half(1, 10), Half(0, 0), u"Quarvel version 1.10.0"},
+        {Half(1, 1), Half(10, 0), u"Quarvel version 1.1.10"},
+        // The fourth number only when there is one.
+        {Half(1, 2), Half(3, 5), u"Quarvel version 1.2.3.5"},
+        {0, 0, u"Quarvel version 0.0.0"},
+        {Half(65535, 65535), Half(65535, 65535), u"Quarvel version 65535.65535.65535.65535"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VersionText(c.ms, c.ls), c.text);

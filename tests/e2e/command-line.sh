@@ -38,7 +38,7 @@ run 0 -- --version
 [ "$(cat "$work/out")" = "quarvel $version" ] || fail "--version printed '$(cat "$work/out")', not 'quarvel $version'"
 [ -e "$work/program/quarvel.log" ] && fail "--version wrote a log"
 
-for arguments in --bogus "--help extra" board.qvm; do
+for arguments in --bogus "--help extra" board.qvm -platform; do
   # shellcheck disable=SC2086
   run 2 -- $arguments
   [ -s "$work/out" ] && fail "quarvel $arguments wrote to standard output"
@@ -60,6 +60,16 @@ for environment in "" "DISPLAY=$free_display" "WAYLAND_DISPLAY=wayland-stale" \
     || fail "with '$environment' no word of the missing display: $(cat "$work/err")"
   grep -q 'ERROR 0030: No display to open the window on' "$work/program/quarvel.log" \
     || fail "with '$environment' no ERROR 0030 in the log"
+done
+
+# Qt's own options are Qt's: accepted, and -platform and -display decide
+# where the window is looked for. The line names the program as started.
+for arguments in "-platform xcb -display $free_display" "--platform xcb --display $free_display" \
+                 "-reverse -style=fusion" "-style fusion -qwindowtitle Mines"; do
+  # shellcheck disable=SC2086
+  run 1 -- $arguments
+  grep -q "xvfb-run $work/program/quarvel gives it a virtual one" "$work/err" \
+    || fail "quarvel $arguments: no word of the missing display: $(cat "$work/err")"
 done
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }

@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
-# Installs into a scratch root and starts the installed program through the
-# link on the PATH: it must find its data folders in the installed tree, keep
+# Installs into a scratch root and starts the installed program on the PATH:
+# it must find its data folders in the installed tree's share/quarvel, keep
 # its log in the user's state folder and write nothing into the tree.
 build=$(realpath "$1")
 . "$(dirname "$0")/common.sh"
 
 DESTDIR="$work/install" cmake --install "$build" --prefix /opt/quarvel --strip >/dev/null || { echo "install failed"; exit 1; }
 tree="$work/install/opt/quarvel"
-for file in games/quarvel games/quarvel-board lib/quarvel/quarvel lib/quarvel/quarvel.installed \
-            lib/quarvel/texture/texture.dat lib/quarvel/sound/game.mp3 \
-            lib/quarvel/locale/english.chm lib/quarvel/resources/panel.bmp \
+for file in games/quarvel games/quarvel-board share/quarvel/quarvel.installed \
+            share/quarvel/texture/texture.dat share/quarvel/sound/game.mp3 \
+            share/quarvel/locale/english.chm share/quarvel/resources/panel.bmp \
             share/applications/quarvel.desktop share/icons/hicolor/48x48/apps/quarvel.png \
             share/metainfo/io.github.tarnwick.Quarvel.metainfo.xml share/man/man6/quarvel.6.gz \
-            share/man/man6/quarvel-board.6.gz share/doc/quarvel/copyright; do
+            share/man/man6/quarvel-board.6.gz share/doc/quarvel/copyright share/doc/quarvel/changelog.gz; do
   [ -e "$tree/$file" ] || fail "not installed: $file"
 done
-ls "$tree"/lib/quarvel/objects/*.qvm >/dev/null 2>&1 || fail "no boards installed"
-[ "$(readlink "$tree/games/quarvel")" = ../lib/quarvel/quarvel ] || fail "the link is not relative to the tree"
+ls "$tree"/share/quarvel/objects/*.qvm >/dev/null 2>&1 || fail "no boards installed"
+[ -e "$tree/lib" ] && fail "something was installed into lib/: $(find "$tree/lib" | head -n 3)"
+# One icon set: the program's own is the desktop's, through a relative link.
+[ "$(readlink "$tree/share/quarvel/resources/icons")" = ../../icons ] || fail "the program's icons are not the desktop's"
 grep -q '^Exec=quarvel$' "$tree/share/applications/quarvel.desktop" || fail "the desktop entry does not start the program on the PATH"
 # Every installed path is the install's own, so a package lists it too.
 for file in games/quarvel share/applications/quarvel.desktop; do
   grep -qx "/opt/quarvel/$file" "$build/install_manifest.txt" || fail "the install manifest does not list $file"
 done
-readelf -S "$tree/lib/quarvel/quarvel" | grep -q '\.symtab' && fail "the installed program is not stripped"
+readelf -S "$tree/games/quarvel" | grep -q '\.symtab' && fail "the installed program is not stripped"
+# One version everywhere: the board tool's is the program's.
+version=$("$tree/games/quarvel" --version)
+[ "$("$tree/games/quarvel-board" --version)" = "quarvel-board ${version#quarvel }" ] || fail "the board tool's version is not the program's"
 PATH="$tree/games:$PATH" quarvel-board list | grep -q . || fail "the board tool is not on the PATH"
 
 export XDG_STATE_HOME="$work/home/state"

@@ -14,6 +14,7 @@ const char* const HELP = R"(Usage: quarvel-board COMMAND ...
 Makes and checks Quarvel board object files (.qvm).
 
 Commands:
+  --version                             show the version (the game's own) and exit
   list                                  list the boards that ship with the game
   make NAME -o FILE                     write one shipped board (NAME as listed)
   info FILE                             show a board file's name, the cells of each
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << HELP;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "quarvel-board " << QUARVEL_VERSION << "\n";
         return 0;
     }
     Options options;

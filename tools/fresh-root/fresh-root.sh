@@ -7,13 +7,18 @@
 #   2. root runs the first command as the README writes it (timed): it must
 #      install and build on its own and, with no display, say so in one line;
 #      then the test command (timed);
-#   3. root builds the Debian package (timed);
+#   3. root builds the Debian package (timed), which lintian must pass, and
+#      piuparts installs, removes and purges it on a pristine root;
 #   4. on a second pristine root the package is installed with apt-get and
 #      started by an ordinary user under a virtual X server: it must draw,
-#      log under the user's state folder and write nothing into its tree.
-# With --sudo-user, a user with sudo rights also runs the test command on a
-# third pristine root (timed). Not part of the suite: it downloads a few
-# hundred megabytes and takes a while. Run as root.
+#      log under the user's state folder and write nothing into its tree;
+#   5. on a third pristine root, root runs the line the user of step 1 was
+#      given, exactly as printed: it must install what the test command
+#      needs.
+# Every step must show its progress: no minute passes without a line of
+# output. With --sudo-user, a user with sudo rights also runs the test
+# command on a fourth pristine root (timed). Not part of the suite: it
+# downloads a few hundred megabytes and takes a while. Run as root.
 # --cpus N runs everything inside on the first N processors (the build's
 # job count follows); --picture FILE keeps the screen of the installed run.
 #   tools/fresh-root/fresh-root.sh [--sudo-user] [--cpus N] [--picture FILE] [--work DIR] [--keep]
@@ -38,7 +43,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 [ "$(id -u)" -eq 0 ] || { echo "run as root (mmdebstrap and chroot need it)" >&2; exit 1; }
-sh "$repo/tools/packages/install-packages.sh" mmdebstrap
+sh "$repo/tools/packages/install-packages.sh" mmdebstrap piuparts
 
 # Mounts made here vanish with this process.
 if [ -z "${QUARVEL_FRESH_ROOT_PRIVATE:-}" ]; then
@@ -109,10 +114,18 @@ release_roots() {
     for process in /proc/[0-9]*; do
       [ "$(readlink "$process/root" 2>/dev/null)" = "$root" ] && kill -9 "${process#/proc/}" 2>/dev/null
     done
-    umount --recursive --lazy "$root/dev" "$root/proc" "$root/sys" 2>/dev/null
+    umount --recursive "$root/dev" "$root/proc" "$root/sys" 2>/dev/null ||
+      umount --recursive --lazy "$root/dev" "$root/proc" "$root/sys" 2>/dev/null
   done
-  # Never into a mount that is still there.
-  if [ -n "$keep" ]; then echo "kept $work"; else rm -rf --one-file-system "$work" 2>/dev/null; fi
+  if [ -n "$keep" ]; then
+    echo "kept $work"
+  else
+    # Never into a mount that is still there; the mount points themselves
+    # go once they are empty folders again.
+    rm -rf --one-file-system "$work" 2>/dev/null
+    [ ! -d "$work" ] || find "$work" -xdev -depth -type d -empty -delete 2>/dev/null
+    [ ! -e "$work" ] || echo "left behind: $(find "$work" -maxdepth 3 | head -n 5 | tr '\n' ' ')"
+  fi
   exit "$status"
 }
 trap release_roots EXIT
@@ -128,22 +141,46 @@ timed() {  # label command...: runs the command, adds its time to the figures
 }
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# watched log command...: runs the command with its output (both streams)
+# into the log, and fails when a minute passes without a line of it, as a
+# user would wonder whether anything is happening.
+longest_silence_allowed=60
+watched() {
+  local log=$1 start status silence
+  shift
+  printf -v start '%(%s)T' -1
+  "$@" > >(while IFS= read -r line; do printf '%(%s)T %s\n' -1 "$line"; done >"$log.stamped") 2>&1 \
+    && status=0 || status=$?
+  # The stamping ends with the command's output; its last line is written.
+  wait $! 2>/dev/null
+  cut -d' ' -f2- "$log.stamped" >"$log"
+  printf '%(%s)T (the end)\n' -1 >>"$log.stamped"
+  silence=$(awk -v start="$start" '
+    { gap = $1 - (NR == 1 ? start : last); if (gap > longest) { longest = gap; line = $0 }; last = $1 }
+    END { printf "%d %s\n", longest, line }' "$log.stamped")
+  if [ "${silence%% *}" -gt "$longest_silence_allowed" ]; then
+    fail "$(basename "$log"): ${silence%% *} s without a line, until: ${silence#* }"
+  fi
+  return "$status"
+}
 
 echo "== release $codename, from:"
 printf '   %s\n' "${archives[@]}"
 timed "pristine root (mmdebstrap)" \
   mmdebstrap --quiet --variant=important --include=git "$codename" "$work/pristine.tar" "${archives[@]}"
 
-new_root() {  # name: a fresh copy of the pristine root, with /dev, /proc, /sys
-  local root=$work/$1
-  mkdir "$root"
-  tar -C "$root" -xf "$work/pristine.tar"
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
-  mount --rbind /dev "$root/dev"
-  mount -t proc proc "$root/proc"
-  mount --rbind /sys "$root/sys"
-  roots+=("$root")
-  echo "$root"
+# new_root name: a fresh copy of the pristine root, with /dev, /proc, /sys,
+# in $made_root. Not to be called in a subshell: the list of roots to
+# release on exit is this shell's.
+new_root() {
+  made_root=$work/$1
+  mkdir "$made_root"
+  tar -C "$made_root" -xf "$work/pristine.tar"
+  cp /etc/resolv.conf "$made_root/etc/resolv.conf"
+  roots+=("$made_root")
+  mount --rbind /dev "$made_root/dev"
+  mount -t proc proc "$made_root/proc"
+  mount --rbind /sys "$made_root/sys"
 }
 # inside root user command: a login-like environment, no display, no input
 inside() {
@@ -162,7 +199,8 @@ clone_into() {  # root user: the repository's current commit in ~user/quarvel
   chroot "$root" chown -R "$user:$user" "$home/quarvel"
 }
 
-root=$(new_root quick-start)
+new_root quick-start
+root=$made_root
 chroot "$root" useradd -m -s /bin/sh player
 clone_into "$root" root
 clone_into "$root" player
@@ -172,32 +210,51 @@ if inside "$root" player "cd ~/quarvel && $test_command" >"$work/user.out" 2>"$w
   fail "the test command succeeded for a user who cannot install packages"
 fi
 cat "$work/user.err"
-[ "$(wc -l <"$work/user.err")" -eq 1 ] && grep -q 'as root' "$work/user.err" \
+[ "$(wc -l <"$work/user.err")" -eq 1 ] && grep -q 'as root, run: ' "$work/user.err" \
   || fail "a user without sudo is not told in one line what to run as root"
+hint=$(sed -n 's/.*as root, run: //p' "$work/user.err" | head -n 1)
 
 echo "== root, no display: $first_command (the first, so that it installs and builds alone)"
-timed "root: $first_command" inside "$root" root "cd ~/quarvel && $first_command" \
-  >"$work/run.out" 2>"$work/run.err" && fail "the program started with no display"
-grep -i 'no display' "$work/run.err" || fail "no display message: $(tail -n 3 "$work/run.err")"
+timed "root: $first_command" watched "$work/run.log" inside "$root" root "cd ~/quarvel && $first_command" \
+  && fail "the program started with no display"
+grep -i 'no display' "$work/run.log" || fail "no display message: $(tail -n 3 "$work/run.log")"
+# The line says how to start this copy, the one in the build folder.
+grep -qF 'xvfb-run ./build/quarvel gives it' "$work/run.log" \
+  || fail "the no-display line does not name ./build/quarvel: $(grep -i 'no display' "$work/run.log")"
+# The first start builds the game alone.
+[ -e "$root/root/quarvel/build/tests" ] && fail "the first start built the tests"
 
 echo "== root: $test_command"
-timed "root: $test_command" inside "$root" root "cd ~/quarvel && $test_command" >"$work/test.log" 2>&1 \
+timed "root: $test_command" watched "$work/test.log" inside "$root" root "cd ~/quarvel && $test_command" \
   || fail "the test command failed as root (tail of its output below)"
 tail -n 15 "$work/test.log"
+noise=$(cat "$work/run.log" "$work/test.log" | grep -cE "Entering directory|Leaving directory|XDG_RUNTIME_DIR|QStandardPaths" || true)
+[ "$noise" -eq 0 ] || fail "$noise lines of make's folders or Qt's runtime folder in the output"
+longest=$(cat "$work/run.log" "$work/test.log" | awk '{ if (length($0) > n) n = length($0) } END { print n }')
+echo "   the longest line of the first start and the tests: $longest characters"
 
 echo "== root: ./dev.sh package"
-timed "root: ./dev.sh package" inside "$root" root "cd ~/quarvel && ./dev.sh package" >"$work/package.log" 2>&1 \
-  || fail "the package was not built (tail of its output below)"
+timed "root: ./dev.sh package" watched "$work/package.log" inside "$root" root "cd ~/quarvel && ./dev.sh package" \
+  || fail "the package was not built or lintian did not pass it (tail of its output below)"
 tail -n 8 "$work/package.log"
-deb=$(ls "$root"/root/quarvel/build/quarvel_*.deb 2>/dev/null | head -n 1)
+# The program's package and its data's.
+debs=("$root"/root/quarvel/build-package/quarvel*.deb)
+[ -e "${debs[0]}" ] || debs=()
 
-if [ -n "$deb" ]; then
-  echo "== the package on a pristine root, started by a user under Xvfb"
-  installed=$(new_root package)
-  cp "$deb" "$installed/tmp/"
+if [ ${#debs[@]} -gt 0 ]; then
+  echo "== piuparts"
+  timed "piuparts (install, remove, purge)" sh "$repo/tools/piuparts/piuparts.sh" --cache "$work/piuparts" \
+    "${debs[@]}" >"$work/piuparts.out" 2>&1 || fail "piuparts did not pass the packages (its output below)"
+  tail -n 8 "$work/piuparts.out"
+
+  echo "== the packages on a pristine root, started by a user under Xvfb"
+  new_root package
+  installed=$made_root
+  cp "${debs[@]}" "$installed/tmp/"
   chroot "$installed" useradd -m -s /bin/sh player
-  timed "apt-get install ./$(basename "$deb")" inside "$installed" root \
-    "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/$(basename "$deb")" \
+  names=$(printf ' /tmp/%s' "${debs[@]##*/}")
+  timed "apt-get install$names" inside "$installed" root \
+    "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq$names" \
     >"$work/apt.log" 2>&1 || fail "the package did not install: $(tail -n 3 "$work/apt.log")"
   # Only the tools to look at it, after the package brought its own.
   inside "$installed" root "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb xauth xdotool imagemagick" \
@@ -232,16 +289,33 @@ else
   fail "no package to install"
 fi
 
+echo "== root on a pristine root: the line the user without sudo was given"
+if [ -n "$hint" ]; then
+  echo "   $hint"
+  new_root hint
+  hinted=$made_root
+  chroot "$hinted" useradd -m -s /bin/sh player
+  clone_into "$hinted" player
+  timed "root: the line given to the user" watched "$work/hint.log" inside "$hinted" root "$hint" \
+    || fail "the line given to the user failed as printed: $(tail -n 3 "$work/hint.log")"
+  # After it the user can go on: nothing of the test command's is missing.
+  inside "$hinted" player "cd ~/quarvel && make deps-test" >"$work/hint-after.log" 2>&1 \
+    || fail "after the line, the user still cannot install: $(tail -n 3 "$work/hint-after.log")"
+else
+  fail "no line to run as root was given"
+fi
+
 if [ -n "$sudo_user" ]; then
   echo "== a user with sudo rights: $test_command"
-  sudoer=$(new_root sudo-user)
+  new_root sudo-user
+  sudoer=$made_root
   inside "$sudoer" root "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo" \
     >"$work/sudo-install.log" 2>&1 || fail "sudo did not install: $(tail -n 3 "$work/sudo-install.log")"
   chroot "$sudoer" useradd -m -s /bin/sh -G sudo builder
   # No terminal to type a password on: this user may use sudo without one.
   echo 'builder ALL=(ALL:ALL) NOPASSWD: ALL' >"$sudoer/etc/sudoers.d/builder"
   clone_into "$sudoer" builder
-  timed "sudo user: $test_command" inside "$sudoer" builder "cd ~/quarvel && $test_command" >"$work/sudo.log" 2>&1 \
+  timed "sudo user: $test_command" watched "$work/sudo.log" inside "$sudoer" builder "cd ~/quarvel && $test_command" \
     || fail "the test command failed for a user with sudo rights"
   tail -n 5 "$work/sudo.log"
 fi
