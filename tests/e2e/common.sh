@@ -55,8 +55,9 @@ lay_program() {  # program build
 # the settings), never for a fixed time; the time-outs are generous, for a
 # busy machine and the sanitizers. A fixed sleep is left only where a script
 # checks that nothing happens for a while.
-wait_until() {  # seconds command...: true as soon as the command is
-  local tries=$(($1 * 10))
+wait_until() {  # seconds (tenths at most) command...: true as soon as the command is
+  local tries
+  tries=$(awk -v seconds="$1" 'BEGIN { print int(seconds * 10 + 0.5) }')
   shift
   for _ in $(seq 1 "$tries"); do
     "$@" && return 0
