@@ -4,7 +4,7 @@
 # scripts start one each). A test that could not run fails the run: ctest
 # counts a skip as a pass, and a suite whose X server or GL broke would
 # otherwise pass with every drawing test left out. The tests that could not
-# run are named in one line, with their reasons.
+# run are named in one line, with their reasons, after ctest's own summary.
 set -uo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 ctest --test-dir BUILD [ctest options...]" >&2; exit 2; }
 
@@ -29,7 +29,7 @@ if command -v Xvfb >/dev/null; then
   if [ -s "$scratch/display" ]; then
     export DISPLAY=:$(tr -d ' \n' <"$scratch/display")
   else
-    echo "the suite's X server did not start: $(tail -n 1 "$scratch/server.log")"
+    echo "the suite's X server did not start $(tail -n 1 "$scratch/server.log")"
     kill "$server" 2>/dev/null
     server=
   fi
@@ -40,9 +40,10 @@ fi
 "$@" --output-junit "$scratch/results.xml"
 status=$?
 
-# ctest's JUnit file holds each test's output; a test that did not run has
-# status "notrun". Its reason is the line after Google Test's "Skipped", or
-# else the last line it wrote.
+# ctest's JUnit file holds each test's output. A test could not run when its
+# status is "notrun" (a skip) or when it failed saying "could not run:" (as
+# the tests do under CI=true); the reason is what follows those words, or
+# else the last line the test wrote.
 if [ -f "$scratch/results.xml" ]; then
   not_run=$(awk '
     function unescape(text) {
@@ -52,23 +53,24 @@ if [ -f "$scratch/results.xml" ]; then
     }
     /<testcase / {
       name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name)
-      skipped = ($0 ~ /status="notrun"/); reason = ""; last = ""; after_skip = 0
+      skipped = ($0 ~ /status="notrun"/); reason = ""; last = ""; given = ""; inside = 1
+      next
     }
-    skipped && after_skip == 1 { reason = $0; after_skip = 2 }
-    skipped && /: Skipped$/ { after_skip = 1 }
-    skipped && /<skipped message="/ && reason == "" {
+    inside && /<skipped message="/ {
       given = $0; sub(/.*<skipped message="/, "", given); sub(/".*/, "", given)
     }
-    skipped && !/<skipped |<\/?testcase/ {
+    inside && !/<skipped |<\/testcase>/ {
       line = $0; sub(/.*<system-out>/, "", line); sub(/<\/system-out>.*/, "", line)
+      if (reason == "" && line ~ /could not run: /) { reason = line; sub(/.*could not run: /, "", reason) }
       if (line ~ /[^ \t\r]/) last = line
     }
-    skipped && /<\/testcase>/ {
+    inside && /<\/testcase>/ {
+      inside = 0
+      if (reason == "" && !skipped) next
       if (reason == "") reason = (last != "" ? last : given)
       reason = unescape(reason); gsub(/^[ \t]+|[ \t\r]+$/, "", reason)
       names[reason] = names[reason] (names[reason] == "" ? "" : ", ") name
       count[reason]++; total++
-      skipped = 0
     }
     END {
       if (total == 0) exit

@@ -3,8 +3,15 @@
 # the program's windows and its end.
 
 set -uo pipefail
+# A script that cannot run here says why; ctest counts its 77 as a skip,
+# which fails under CI=true, and tests/run-suite.sh fails the run on it.
+cannot_run() {  # reason
+  echo "could not run: $1"
+  [ "${CI:-}" = true ] && exit 1
+  exit 77
+}
 for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "no $tool: could not run"; exit 77; }
+  command -v "$tool" >/dev/null || cannot_run "no $tool"
 done
 
 work=$(mktemp -d)
@@ -25,7 +32,7 @@ for _ in $(seq 1 300); do
   kill -0 "$server" 2>/dev/null || break
   sleep 0.1
 done
-[ -s "$work/display" ] || { echo "no X server: $(tail -n 1 "$work/server.log")"; exit 77; }
+[ -s "$work/display" ] || cannot_run "no X server: Xvfb did not start $(tail -n 1 "$work/server.log")"
 export DISPLAY=:$(tr -d ' \n' <"$work/display")
 mkdir -p "$work/home/config"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" SDL_AUDIODRIVER=dummy

@@ -5,10 +5,10 @@
 # title bar, which Qt offers even on a fixed window. Cannot run without weston.
 program=$1 build=$(realpath "$2") settingsTool=$(realpath "$3")
 . "$(dirname "$0")/common.sh"
-command -v weston >/dev/null || { echo "no weston: could not run"; exit 77; }
+command -v weston >/dev/null || cannot_run "no weston"
 [ -d /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms ] &&
   ! ls /usr/lib/*/qt6/plugins/platforms/libqwayland-*.so >/dev/null 2>&1 &&
-  { echo "no Qt Wayland plugin: could not run"; exit 77; }
+  cannot_run "no Qt Wayland plugin"
 lay_program "$program" "$build"
 # A board of many cells, so that the one click cannot win the game.
 "$settingsTool" "$settings" write text Board "Soccer Ball"

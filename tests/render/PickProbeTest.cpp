@@ -19,6 +19,7 @@
 #include "board/ObjectLibrary.h"
 #include "core/Game.h"
 #include "render/ViewSize.h"
+#include "support/CannotRun.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -150,7 +151,7 @@ class PickProbeTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PickProbeTest, EveryVisiblePointOfTheBoardPicksItsCell) {
     if (!OffscreenView::DisplayAvailable()) {
-        GTEST_SKIP() << "no X display; run under xvfb-run";
+        QUARVEL_CANNOT_RUN("no X display; run under tests/run-suite.sh or xvfb-run");
     }
     OffscreenView view(WIDTH, HEIGHT);
     ASSERT_TRUE(view.IsReady());
