@@ -70,7 +70,7 @@ in_scratch_home = scratch=$$(mktemp -d); \
 # tests/run-suite.sh gives the suite its own virtual X server and fails the
 # run, naming them, when tests could not run. The end-to-end scripts, mostly
 # waiting on the program, make one slot of ctest's more than the cores.
-SUITE = sh tests/run-suite.sh
+SUITE = tests/run-suite.sh
 SUITE_JOBS = $(shell echo $$(($(JOBS) + 1)))
 test: deps-test
 	$(MAKE) build
