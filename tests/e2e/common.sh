@@ -119,8 +119,21 @@ menu() {  # key keys...
   wait_until 20 no_more_shown "$menu_base" || fail "the menu did not close after $*"
 }
 
+# The view (the lower 500 x 432 of the window) is on the screen: more than one
+# colour. The first frame is counted before Qt has put it into the window; a
+# slow start (the sanitizers) shows a black window a while longer.
+painted() {  # window
+  import -window "$1" "$work/painted.png" 2>/dev/null &&
+    [ "$(convert "$work/painted.png" -gravity south -crop 500x432+0+0 +repage -format '%k' info: \
+         2>/dev/null)" -gt 1 ]
+}
+wait_for_picture() {  # window
+  wait_for_frame 0 "the new window" || return 1
+  wait_until 20 painted "$1" || { fail "the new window showed no picture within 20 s"; return 1; }
+}
+
 # Starts the laid-out program from the scratch folder, with the given
-# environment assignments, and waits until its window has drawn its first
+# environment assignments, and waits until its window shows its first
 # frame: sets pid, window, the window's geometry (X Y WIDTH HEIGHT) and top,
 # the first row of the view (the lower 500 x 432 of the client area). Fails
 # without a window.
@@ -129,7 +142,7 @@ run_program() {
   (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$frame_counter" "$@" "$work/program/quarvel") &
   pid=$!
   window=$(find_window '^Quarvel$') || return 1
-  wait_for_frame 0 "the new window" || return 1
+  wait_for_picture "$window" || return 1
   focus "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   top=$((HEIGHT - 432))

@@ -12,7 +12,7 @@ start() {
   (cd "$work/elsewhere" && exec env QUARVEL_FRAME_COUNTER="$frame_counter" "$work/program/quarvel") &
   pid=$!
   window=$(find_window '^Quarvel$') || { fail "no window titled Quarvel appeared"; return 1; }
-  wait_for_frame 0 "the new window" || return 1
+  wait_for_picture "$window" || return 1
   focus "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   # The view is the lower 500 x 432 of the client area, under the menu bar.
