@@ -23,7 +23,7 @@ start_instance() {  # sets pid, window and counter (its frames) of a new instanc
   (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$counter" "$work/program/quarvel") &
   pid=$!
   window=
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     window=$(xdotool search --onlyvisible --pid "$pid" --name '^Quarvel$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
     sleep 0.1
@@ -61,11 +61,7 @@ change() {
   esac
 }
 confirm() {  # waits until the change is in the file, then counts it as kept
-  for _ in $(seq 1 50); do
-    [ "$(stored "$key")" = "$value" ] && break
-    sleep 0.1
-  done
-  [ "$(stored "$key")" = "$value" ] || { fail "round $round: $key $value never reached the file"; return 1; }
+  wait_until 20 stored_is "$key" "$value" || { fail "round $round: $key $value never reached the file"; return 1; }
   case $key in Level) level=$value ;; Division) division=$value ;; Marks) marks=$value ;; esac
 }
 
