@@ -29,7 +29,7 @@ if command -v Xvfb >/dev/null; then
   if [ -s "$scratch/display" ]; then
     export DISPLAY=:$(tr -d ' \n' <"$scratch/display")
   else
-    echo "the suite's X server did not start $(tail -n 1 "$scratch/server.log")"
+    echo "the suite's X server did not start: $(tail -n 1 "$scratch/server.log")"
     kill "$server" 2>/dev/null
     server=
   fi

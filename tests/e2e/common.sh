@@ -32,7 +32,10 @@ for _ in $(seq 1 300); do
   kill -0 "$server" 2>/dev/null || break
   sleep 0.1
 done
-[ -s "$work/display" ] || cannot_run "no X server: Xvfb did not start $(tail -n 1 "$work/server.log")"
+if [ ! -s "$work/display" ]; then
+  said=$(tail -n 1 "$work/server.log")
+  cannot_run "no X server (Xvfb did not start${said:+: $said})"
+fi
 export DISPLAY=:$(tr -d ' \n' <"$work/display")
 mkdir -p "$work/home/config"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" SDL_AUDIODRIVER=dummy

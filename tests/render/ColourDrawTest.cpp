@@ -54,7 +54,7 @@ class ColourDrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!OffscreenView::DisplayAvailable()) {
-            QUARVEL_CANNOT_RUN("no X display; run under tests/run-suite.sh or xvfb-run");
+            QUARVEL_CANNOT_RUN("no X display (run under tests/run-suite.sh or xvfb-run)");
         }
         savedWidth = viewWidth;
         savedHeight = viewHeight;

@@ -66,7 +66,7 @@ class DrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!OffscreenView::DisplayAvailable()) {
-            QUARVEL_CANNOT_RUN("no X display; run under tests/run-suite.sh or xvfb-run");
+            QUARVEL_CANNOT_RUN("no X display (run under tests/run-suite.sh or xvfb-run)");
         }
         view = std::make_unique<OffscreenView>(WIDTH, HEIGHT);
         ASSERT_TRUE(view->IsReady());

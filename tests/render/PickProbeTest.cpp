@@ -151,7 +151,7 @@ class PickProbeTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PickProbeTest, EveryVisiblePointOfTheBoardPicksItsCell) {
     if (!OffscreenView::DisplayAvailable()) {
-        QUARVEL_CANNOT_RUN("no X display; run under tests/run-suite.sh or xvfb-run");
+        QUARVEL_CANNOT_RUN("no X display (run under tests/run-suite.sh or xvfb-run)");
     }
     OffscreenView view(WIDTH, HEIGHT);
     ASSERT_TRUE(view.IsReady());

@@ -30,7 +30,7 @@ class PixelFormatSetup : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!OffscreenView::DisplayAvailable()) {
-            QUARVEL_CANNOT_RUN("no X display; run under tests/run-suite.sh or xvfb-run");
+            QUARVEL_CANNOT_RUN("no X display (run under tests/run-suite.sh or xvfb-run)");
         }
         view = std::make_unique<OffscreenView>(8, 8);  // brings up the application
         log = std::make_unique<utlLog>(folder.File("quarvel.log").c_str());
