@@ -1,6 +1,6 @@
 # Shared by the end-to-end scripts, which source it: a scratch folder with its
-# own home, a private copy of the program folder, and the ways of waiting for
-# the program's windows and its end.
+# own home and X server, a private copy of the program folder, and the ways of
+# waiting for the program's windows, menus, frames and its end.
 
 set -uo pipefail
 # A script that cannot run here says why; ctest counts its 77 as a skip,
