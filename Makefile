@@ -92,20 +92,26 @@ in_scratch_home = scratch=$$(mktemp -d); \
 	$(1); \
 	status=$$?; rm -rf $$scratch; exit $$status
 
+# tests/run-suite.sh gives the suite its own virtual X server and fails the
+# run, naming them, when tests could not run. The end-to-end scripts, mostly
+# waiting on the program, make one slot of ctest's more than the cores.
 # ctest's output is cut to its progress, the failures and the summary.
+SUITE = tests/run-suite.sh sh tools/test-summary/test-summary.sh
+SUITE_JOBS = $(shell echo $$(($(JOBS) + 1)))
 test: deps-test
 	@$(MAKE) build
 	@echo "== Running the tests"
-	@$(call in_scratch_home,$(XVFB_RUN) sh tools/test-summary/test-summary.sh \
-	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS))
+	@$(call in_scratch_home,$(SUITE) ctest --test-dir $(BUILD) --output-on-failure -j $(SUITE_JOBS))
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in a build folder of its own.
+# in a build folder of its own, built by clang: its ignore list keeps the
+# sanitizers out of the tests' own functions (tests/CMakeLists.txt).
 sanitize: deps-sanitize
-	$(MAKE) build BUILD=$(BUILD)-sanitize CMAKE_FLAGS="-DQUARVEL_SANITIZE=ON -DQUARVEL_BENCH=OFF"
+	$(MAKE) build BUILD=$(BUILD)-sanitize CMAKE_FLAGS="-DQUARVEL_SANITIZE=ON -DQUARVEL_BENCH=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
 	@$(call in_scratch_home,ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
-	$(XVFB_RUN) ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS))
+	$(SUITE) ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(SUITE_JOBS))
 
 # Every libFuzzer target (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
 # for FUZZ_SECONDS each, FUZZ_PARALLEL at a time, in a build folder of its own;

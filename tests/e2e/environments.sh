@@ -44,7 +44,10 @@ log_folder()        { mkdir "$log"; }
 # ones a machine without a sound card shows.
 no_sound_device()   { surroundings="SDL_AUDIODRIVER=alsa AUDIODEV=quarvel-no-such-device"; }
 
-open_help() { xdotool key alt+h; sleep 0.4; xdotool key Return; sleep 1; }
+# Nothing may open for the pipe: a while for a window that must not come.
+open_help() { open_menu alt+h && xdotool key Return; sleep 1; }
+
+logged() { grep -qF " - $1" "$log" 2>/dev/null; }
 
 # What must hold afterwards, beyond a clean start and end.
 garbage_kept() {  # every byte of the garbage is still there, in front
@@ -79,20 +82,28 @@ for entry in "${cases[@]}"; do
   surroundings=
   $setup
   # shellcheck disable=SC2086 # the surroundings are words for env
-  (cd "$work" && exec env $surroundings "$work/program/quarvel" 2>"$work/stderr") &
+  rm -f "$frame_counter"
+  (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$frame_counter" $surroundings "$work/program/quarvel" \
+    2>"$work/stderr") &
   pid=$!
   window=
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     window=$(xdotool search --onlyvisible --pid "$pid" --name '^Quarvel$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
   if [ -z "$window" ]; then
-    fail "$name: no window within 10 s"
+    fail "$name: no window within 20 s"
     kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=
     continue
   fi
-  sleep 1
+  # Up and running: the window has drawn its board, or, with no board to
+  # draw, the start has logged why.
+  if [ "$line" = - ]; then
+    wait_for_frame 0 "$name: the window"
+  else
+    wait_until 20 logged "$line" || fail "$name: the log lacks \"$line\" within 20 s"
+  fi
   focus "$window"
   [ -z "$action" ] || $action
   focus "$window"

@@ -11,11 +11,10 @@ lay_program "$program" "$build"
 "$settingsTool" "$settings" write number Division 1
 "$settingsTool" "$settings" write number Level 2
 
-run_program QUARVEL_FRAME_COUNTER="$work/frames" || { fail "no window"; exit 1; }
-frames() { tr -d ' \n' <"$work/frames" 2>/dev/null || echo 0; }
+# run_program counts the frames, and comes back once the dealt board is drawn.
+run_program || { fail "no window, or the dealt board was never drawn"; exit 1; }
 
 first=$(frames)
-[ "$first" -gt 0 ] || fail "the dealt board was never drawn"
 sleep 1.2
 [ "$(frames)" -eq "$first" ] || fail "at rest the board was drawn $(($(frames) - first)) more times in 1.2 s"
 
@@ -28,11 +27,11 @@ for y in $(seq 76 40 356); do
     clicked=$(date +%s%N)
     previous=$(frames)
     xdotool mousemove --window "$window" "$x" $((top + y)) click 1
-    sleep 0.3
+    wait_for_frame "$previous" "the click at $x $y"
     before=$(frames)
-    [ "$before" -gt "$previous" ] || fail "the click at $x $y drew nothing"
-    sleep 0.3
-    if [ $(($(frames) - before)) -ge 5 ]; then lost=yes; break 2; fi
+    # An opened mine goes on drawing by itself, 60 frames a second: five more
+    # within 0.3 s. Any other click's picture holds still that long.
+    wait_until 0.3 drawn_after $((before + 4)) && { lost=yes; break 2; }
   done
 done
 if [ -z "$lost" ]; then

@@ -31,13 +31,13 @@ version=$("$tree/games/quarvel" --version)
 PATH="$tree/games:$PATH" quarvel-board list | grep -q . || fail "the board tool is not on the PATH"
 
 export XDG_STATE_HOME="$work/home/state"
+# File times are finer than the program's start takes: whatever it writes is
+# newer than this.
 touch "$work/before-run"
-sleep 1
-"$tree/games/quarvel" &
+QUARVEL_FRAME_COUNTER="$frame_counter" "$tree/games/quarvel" &
 pid=$!
 window=$(find_window '^Quarvel$') || fail "the installed program showed no window"
-sleep 1
-if [ -n "$window" ]; then
+if [ -n "$window" ] && wait_for_frame 0 "the installed program"; then
   focus "$window"
   xdotool key Escape
 fi

@@ -15,12 +15,15 @@ RANDOM=$seed
 echo "seed $seed, $rounds rounds"
 
 stored() { "$settingsTool" "$settings" read number "$1" 2>/dev/null; }
+stored_is() { [ "$(stored "$1")" = "$2" ]; }
 
-start_instance() {  # sets pid and window of a new instance, or fails
-  (cd "$work" && exec "$work/program/quarvel") &
+start_instance() {  # sets pid, window and counter (its frames) of a new instance, or fails
+  instances=$((${instances:-0} + 1))
+  counter="$work/frames-$instances"
+  (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$counter" "$work/program/quarvel") &
   pid=$!
   window=
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     # --all: without it xdotool takes a window of any instance with that name.
     window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quarvel$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
@@ -32,18 +35,7 @@ start_instance() {  # sets pid and window of a new instance, or fails
   return 1
 }
 
-# A menu opened by its key, then the keys inside it, each step waiting for the
-# menu's window to come or go, so a busy machine does not lose a key.
-visible() { xdotool search --all --onlyvisible --pid "$pid" --name '' 2>/dev/null | wc -l; }
-menu() {
-  local before
-  before=$(visible)
-  xdotool key "$1"
-  shift
-  for _ in $(seq 1 50); do [ "$(visible)" -gt "$before" ] && break; sleep 0.1; done
-  xdotool key "$@"
-  for _ in $(seq 1 50); do [ "$(visible)" -le "$before" ] && break; sleep 0.1; done
-}
+# The menus are opened and left with common.sh's menu, which waits for each.
 downs() { printf 'Down %.0s' $(seq 1 "$1"); }
 # The menu commands that write one value each. Game: New, -, Beginner,
 # Intermediate, Expert, -, Subdivision 1 to 4. Tools: Language, -, Marks.
@@ -70,11 +62,7 @@ change() {
   esac
 }
 confirm() {  # waits until the change is in the file, then counts it as kept
-  for _ in $(seq 1 50); do
-    [ "$(stored "$key")" = "$value" ] && break
-    sleep 0.1
-  done
-  [ "$(stored "$key")" = "$value" ] || { fail "round $round: $key $value never reached the file"; return 1; }
+  wait_until 20 stored_is "$key" "$value" || { fail "round $round: $key $value never reached the file"; return 1; }
   case $key in Level) level=$value ;; Division) division=$value ;; Marks) marks=$value ;; esac
 }
 
@@ -104,7 +92,7 @@ for round in $(seq 1 "$rounds"); do
     # Killed while it starts up: the build writes the board and division.
     sleep "0.$((RANDOM % 10))"
   else
-    sleep 1
+    wait_until 20 drawn_after 0 "$counter" || fail "round $round: the window drew nothing"
     focus "$window"
     for _ in $(seq 1 $((RANDOM % 3))); do change; confirm || break; done
     change
@@ -132,7 +120,7 @@ done
 
 # The next start after all that is an ordinary one.
 start_instance || { fail "no window after the last kill"; exit 1; }
-sleep 1
+wait_until 20 drawn_after 0 "$counter" || fail "the start after the kills drew nothing"
 quit "$window" "the start after the kills"
 
 # Two instances at once, each changing its own setting; both values stay.
@@ -140,7 +128,7 @@ quit "$window" "the start after the kills"
 "$settingsTool" "$settings" write number Marks 0
 for attempt in 1 2 3; do
   start_instance || { fail "no first instance"; break; }
-  first=$pid firstWindow=$window
+  first=$pid firstWindow=$window firstCounter=$counter
   start_instance || { fail "no second instance"; kill "$first"; break; }
   second=$pid secondWindow=$window
   # Each change must reach its own instance, or this is one writer twice.
@@ -148,12 +136,14 @@ for attempt in 1 2 3; do
      [ "$(xdotool getwindowpid "$secondWindow")" != "$second" ]; then
     fail "two instances: their windows are not told apart"
   fi
-  sleep 1
+  wait_until 20 drawn_after 0 "$firstCounter" && wait_until 20 drawn_after 0 "$counter" ||
+    fail "two instances: a window drew nothing"
   wanted=$((attempt % 3))
   marksWanted=$((attempt % 2))
   pid=$first; focus "$firstWindow"; choose_level "$wanted"
   pid=$second; focus "$secondWindow"; [ "$(stored Marks)" = "$marksWanted" ] || toggle_marks
-  sleep 1
+  # Both written (the checks after the two have ended say whether they stay).
+  wait_until 20 stored_is Level "$wanted" && wait_until 20 stored_is Marks "$marksWanted"
   pid=$first; quit "$firstWindow" "the first of two instances"
   pid=$second; quit "$secondWindow" "the second of two instances"
   [ "$(stored Level)" = "$wanted" ] || fail "two instances: Level is $(stored Level), not $wanted"

@@ -19,18 +19,16 @@ terminated() {  # what
 }
 
 # Expert from the Game menu is written at once, and kept through the signal.
+stored_level() { [ "$("$settingsTool" "$settings" read number Level 2>/dev/null)" = "$1" ]; }
 run "a game" || exit 1
-xdotool key alt+g
-sleep 0.4
-xdotool key Down Down Down Return
-sleep 0.8
+menu alt+g Down Down Down Return
+wait_until 20 stored_level 2 || fail "Expert was not written at once"
 terminated "SIGTERM during a game"
-[ "$("$settingsTool" "$settings" read number Level)" = 2 ] || fail "the level chosen before the signal was lost"
+stored_level 2 || fail "the level chosen before the signal was lost"
 
 # The About dialog from the Help menu runs a loop of its own.
 run "a dialog" || exit 1
-xdotool key alt+h
-sleep 0.4
+open_menu alt+h
 xdotool key Down Return
 find_window '^About' >/dev/null || fail "the About dialog did not open"
 terminated "SIGTERM with the About dialog open"

@@ -8,58 +8,67 @@ lay_program "$program" "$build"
 # game at once and leave a winner dialog open.
 "$settingsTool" "$settings" write text Board Icosahedron || fail "cannot store the board"
 
-run() {  # seconds, then environment assignments for the program
-  local seconds=$1; shift
-  (cd "$work" && exec env "$@" "$work/program/quarvel") &
-  pid=$!
-  window=$(find_window '^Quarvel$') || { fail "no window with $*"; kill "$pid"; wait "$pid"; pid=; return 1; }
-  sleep "$seconds"
-  focus "$window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --window "$window" 250 $((HEIGHT - 216)) click 1
-  sleep 0.5
-  xdotool key Escape
-  wait_for_exit "the run with $*"
-}
-
 # The mixed output of the disk driver: S16LE stereo. Music means samples far
 # from zero.
-run 2 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mixed.raw"
-[ -s "$work/mixed.raw" ] || fail "the disk driver wrote nothing"
-loud=$(od -An -v -t d2 -w2 "$work/mixed.raw" 2>/dev/null | awk '$1 > 1000 || $1 < -1000 { n++ } END { print n + 0 }')
-[ "$loud" -gt 1000 ] || fail "the game music did not reach the output ($loud loud samples)"
-
 # Loud samples in a byte range of the mixed output.
 loud_between() {  # first byte, last byte
-  tail -c +$(($1 + 1)) "$work/mixed.raw" | head -c $(($2 - $1)) |
+  tail -c +$(($1 + 1)) "$work/mixed.raw" 2>/dev/null | head -c $(($2 - $1)) |
     od -An -v -t d2 -w2 | awk '$1 > 1000 || $1 < -1000 { n++ } END { print n + 0 }'
 }
 size() { stat -c %s "$work/mixed.raw" 2>/dev/null || echo 0; }
+music_played() { [ "$(loud_between 0 "$(size)")" -gt 1000 ]; }
+# The output goes on at the device's pace, silence or not: waiting for so
+# many bytes more is waiting for so much of it to be played.
+grown() { [ "$(size)" -ge $(($1 + $2)) ]; }  # from bytes
+# After a switch, the mixer's buffers already filled (1024 frames each) are
+# still to come out: four of them.
+IN_FLIGHT=16384
+stored_sound() { [ "$("$settingsTool" "$settings" read number Sound 2>/dev/null)" = "$1" ]; }
+
+run() {  # how to wait before the click (a command), then environment assignments for the program
+  local waiting=$1 drawn
+  shift
+  run_program "$@" || { fail "no window with $*"; kill "$pid"; wait "$pid"; pid=; return 1; }
+  $waiting
+  drawn=$(frames)
+  xdotool mousemove --window "$window" 250 $((top + 216)) click 1
+  wait_for_frame "$drawn" "the click with $*"
+  xdotool key Escape
+  wait_for_exit "the run with $*"
+}
+# The first two seconds' music, or the time-out.
+music() { wait_until 20 music_played; }
+# A new game with the sound off: nothing must play for a while.
+quiet_while() { sleep 2; }
+
+run music SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mixed.raw"
+[ -s "$work/mixed.raw" ] || fail "the disk driver wrote nothing"
+loud=$(loud_between 0 "$(size)")
+[ "$loud" -gt 1000 ] || fail "the game music did not reach the output ($loud loud samples)"
 
 # Tools -> Sound while the music plays: silence at once, and the music back
 # when it is switched on again, since the game still waits for its first move.
 rm -f "$work/mixed.raw"
-(cd "$work" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mixed.raw" "$work/program/quarvel") &
-pid=$!
-if window=$(find_window '^Quarvel$'); then
-  sleep 2
-  focus "$window"
+if run_program SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mixed.raw"; then
+  music
   playing=$(size)
-  xdotool key alt+t s
-  sleep 0.5
+  menu alt+t s
+  wait_until 20 stored_sound 0 || fail "Sound off was not stored as 0"
+  wait_until 20 grown "$(size)" "$IN_FLIGHT"
   quiet_from=$(size)
-  sleep 1.5
+  # Silence for a while: 200 000 bytes, more than a second of it.
+  wait_until 20 grown "$quiet_from" 200000
   quiet_to=$(size)
-  [ "$("$settingsTool" "$settings" read number Sound)" = 0 ] || fail "Sound off was not stored as 0"
-  xdotool key alt+t s
-  sleep 0.5
+  menu alt+t s
+  wait_until 20 stored_sound 1 || fail "Sound on was not stored as 1"
+  wait_until 20 grown "$(size)" "$IN_FLIGHT"
   back_from=$(size)
-  sleep 1.5
+  wait_until 20 grown "$back_from" 200000
   back_to=$(size)
   xdotool key Escape
   wait_for_exit "the run switching sound"
   [ "$(loud_between 0 "$playing")" -gt 1000 ] || fail "no music before switching sound off"
-  [ $((quiet_to - quiet_from)) -gt 100000 ] || fail "the output stopped instead of going silent"
+  [ $((quiet_to - quiet_from)) -ge 200000 ] || fail "the output stopped instead of going silent"
   [ "$(loud_between "$quiet_from" "$quiet_to")" -eq 0 ] || fail "sound went on after Tools -> Sound switched it off"
   [ "$(loud_between "$back_from" "$back_to")" -gt 1000 ] || fail "the music did not come back with the sound switched on"
   [ "$("$settingsTool" "$settings" read number Sound)" = 1 ] || fail "Sound on was not stored as 1"
@@ -70,11 +79,11 @@ fi
 # Sound switched off in an earlier run: a new game plays nothing.
 "$settingsTool" "$settings" write number Sound 0 || fail "cannot store Sound"
 rm -f "$work/mixed.raw"
-run 2 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mixed.raw"
+run quiet_while SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mixed.raw"
 [ "$(loud_between 0 "$(size)")" -eq 0 ] || fail "a run with the sound off played sound"
 "$settingsTool" "$settings" write number Sound 1 || fail "cannot store Sound"
 
-run 1 SDL_AUDIODRIVER=no-such-driver
+run : SDL_AUDIODRIVER=no-such-driver
 grep -q ' - Stopped' "$work/program/quarvel.log" || fail "no clean stop without a sound device"
 if grep -q 'ERROR' "$work/program/quarvel.log"; then fail "a missing sound device was logged as an error"; fi
 

@@ -2,13 +2,13 @@
 # The program native on Wayland, in a nested weston (its X11 back end inside
 # the test run's X server): it draws, takes a click on a cell, opens a dialog,
 # and lives on through the maximise button of the dialog's and of its own
-# title bar, which Qt offers even on a fixed window. Skips without weston.
+# title bar, which Qt offers even on a fixed window. Cannot run without weston.
 program=$1 build=$(realpath "$2") settingsTool=$(realpath "$3")
 . "$(dirname "$0")/common.sh"
-command -v weston >/dev/null || { echo "no weston: skipped"; exit 77; }
+command -v weston >/dev/null || cannot_run "no weston"
 [ -d /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms ] &&
   ! ls /usr/lib/*/qt6/plugins/platforms/libqwayland-*.so >/dev/null 2>&1 &&
-  { echo "no Qt Wayland plugin: skipped"; exit 77; }
+  cannot_run "no Qt Wayland plugin"
 lay_program "$program" "$build"
 # A board of many cells, so that the one click cannot win the game.
 "$settingsTool" "$settings" write text Board "Soccer Ball"
@@ -17,18 +17,18 @@ lay_program "$program" "$build"
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
 socket=quarvel-test-$$
-# Nothing else runs on the test's X server, so weston's output lies at 0,0.
+# Nothing else runs on the script's X server, so weston's output lies at 0,0.
 # No panel: its clock changes by itself, and a click that reaches its
 # launcher starts a terminal that covers the program.
 printf '[core]\nidle-time=0\n[shell]\npanel-position=none\n' >"$work/weston.ini"
 XDG_RUNTIME_DIR="$runtime" weston --config="$work/weston.ini" --backend=x11-backend.so \
   --width=1000 --height=740 --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
 weston=$!
-# When weston, the X server's last client, leaves, the server resets: the
-# next test waits not for that.
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$weston" 2>/dev/null; wait "$weston"; sleep 1
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$weston" 2>/dev/null; wait "$weston"
+      [ -n "$server" ] && kill "$server" 2>/dev/null
       [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
-for _ in $(seq 1 100); do [ -S "$runtime/$socket" ] && break; sleep 0.1; done
+socket_up() { [ -S "$runtime/$socket" ]; }
+wait_until 20 socket_up
 [ -S "$runtime/$socket" ] || { cat "$work/weston.log"; echo "weston did not start"; exit 1; }
 
 # Only weston's output, at the top left of the screen.

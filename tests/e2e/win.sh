@@ -10,15 +10,14 @@ lay_program "$program" "$build"
 "$settingsTool" "$settings" write number Division 0
 "$settingsTool" "$settings" write number Level 0
 
-(cd "$work" && exec "$work/program/quarvel") &
-pid=$!
-window=$(find_window '^Quarvel$') || { fail "no window"; exit 1; }
-sleep 1.5
-focus "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+run_program || { fail "no window"; exit 1; }
 # The middle of the view is on the solid whichever face is in front.
-xdotool mousemove --window "$window" 250 $((HEIGHT - 216)) click 1
-sleep 1.5
+before=$(shown)
+xdotool mousemove --window "$window" 250 $((top + 216)) click 1
+# The winner dialog (it has no title), whose name field has the focus.
+wait_until 20 more_shown "$before" || fail "no winner dialog came"
+winner=$(xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | grep -vx "$window" | head -n 1)
+[ -n "$winner" ] && focus "$winner"
 xdotool type --delay 50 "Ada"
 xdotool key Return
 table=$(find_window '^High scores$') || fail "the best-times dialog did not follow the winner dialog"
@@ -26,7 +25,7 @@ table=$(find_window '^High scores$') || fail "the best-times dialog did not foll
   fail "the winner's name is not the first best time"
 [ "$("$settingsTool" "$settings" read number 'time l0 d0 n00 oTetrahedron')" = 0 ] ||
   fail "the winning time is not 0 seconds"
-[ -z "${table:-}" ] || { focus "$table"; xdotool key Return; sleep 0.5; }
+[ -z "${table:-}" ] || { focus "$table"; xdotool key Return; wait_until 20 gone "$table"; }
 focus "$window"
 xdotool key Escape
 wait_for_exit "the program"

@@ -8,10 +8,11 @@ lay_program "$program" "$build"
 mkdir -p "$work/elsewhere"
 
 start() {
-  (cd "$work/elsewhere" && exec "$work/program/quarvel") &
+  rm -f "$frame_counter"
+  (cd "$work/elsewhere" && exec env QUARVEL_FRAME_COUNTER="$frame_counter" "$work/program/quarvel") &
   pid=$!
   window=$(find_window '^Quarvel$') || { fail "no window titled Quarvel appeared"; return 1; }
-  sleep 1.5
+  wait_for_picture "$window" || return 1
   focus "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   # The view is the lower 500 x 432 of the client area, under the menu bar.
@@ -27,6 +28,13 @@ start() {
     fail "size limits $least to $most for a window of ${WIDTH}x$HEIGHT"
 }
 
+stored_level() { [ "$("$settingsRead" "$settings" read number Level 2>/dev/null)" = "$1" ]; }
+stored_division() { [ "$("$settingsRead" "$settings" read number Division 2>/dev/null)" = "$1" ]; }
+board_changed() {  # from
+  local now
+  now=$("$settingsRead" "$settings" read text Board 2>/dev/null)
+  [ -n "$now" ] && [ "$now" != "$1" ]
+}
 region() {  # name x y w h (client coordinates) -> a hash of those pixels
   convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
@@ -41,39 +49,39 @@ stop() {
 start || exit 1
 shot first
 # A click on the cell in the middle of the view opens it.
+drawn=$(frames)
 xdotool mousemove --window "$window" 250 $((top + 216)) click 1
 # Away from the view, so that the mark of the cell under a resting pointer
 # does not count as a change of the board.
 xdotool mousemove 0 0
-sleep 0.8
+wait_for_frame "$drawn" "the click"
 shot clicked
 [ "$(region first 230 $((top + 196)) 40 40)" != "$(region clicked 230 $((top + 196)) 40 40)" ] ||
   fail "the click changed nothing where the cell is"
 # F2 deals anew: the board looks as it did at the start.
+drawn=$(frames)
 xdotool key F2
-sleep 0.8
+wait_for_frame "$drawn" "F2"
 shot dealt
 [ "$(region first 0 $((top + 40)) 500 392)" == "$(region dealt 0 $((top + 40)) 500 392)" ] ||
   fail "after F2 the board does not look freshly dealt"
 
 # Expert from the Game menu: more mines on the counter.
 counter_before=$(region dealt 3 "$top" 57 32)
-xdotool key alt+g
-sleep 0.4
-xdotool key Down Down Down Return
-sleep 0.8
+drawn=$(frames)
+menu alt+g Down Down Down Return
+wait_until 20 stored_level 2 || fail "Expert was not stored"
+wait_for_frame "$drawn" "Expert"
 shot expert
 [ "$(region expert 3 "$top" 57 32)" != "$counter_before" ] || fail "Expert did not change the counter"
 board_before=$("$settingsRead" "$settings" read text Board)
 # The second board of the Board menu, then Subdivision 2 from the Game menu.
-xdotool key alt+b
-sleep 0.4
-xdotool key Down Return
-sleep 0.8
-xdotool key alt+g
-sleep 0.4
-xdotool key Down Down Down Down Down Return
-sleep 1
+menu alt+b Down Return
+wait_until 20 board_changed "$board_before" || fail "the Board menu stored no other board"
+drawn=$(frames)
+menu alt+g Down Down Down Down Down Return
+wait_until 20 stored_division 1 || fail "Subdivision 2 was not stored"
+wait_for_frame "$drawn" "Subdivision 2"
 shot chosen
 stop
 

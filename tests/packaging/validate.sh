@@ -34,5 +34,11 @@ for page in "$sources"/*.6; do
   check man "the manual page $(basename "$page")" manual_page "$page"
 done
 [ "$failures" -eq 0 ] || exit 1
-[ "$checked" -gt 0 ] || exit 77
+# None of the validators here: the check could not run (a skip, or under
+# CI=true a failure).
+if [ "$checked" -eq 0 ]; then
+  echo "could not run: no validator installed"
+  [ "${CI:-}" = true ] && exit 1
+  exit 77
+fi
 echo "checked $checked, skipped $skipped"

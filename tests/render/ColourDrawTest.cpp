@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "render/TextureAtlas.h"
 #include "render/ViewSize.h"
+#include "support/CannotRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBoards.h"
 
@@ -53,7 +54,7 @@ class ColourDrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!OffscreenView::DisplayAvailable()) {
-            GTEST_SKIP() << "no X display; run under xvfb-run";
+            QUARVEL_CANNOT_RUN("no X display (run under tests/run-suite.sh or xvfb-run)");
         }
         savedWidth = viewWidth;
         savedHeight = viewHeight;

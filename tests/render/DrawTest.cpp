@@ -10,6 +10,7 @@
 #include "render/Scene.h"
 #include "render/TextureAtlas.h"
 #include "render/ViewSize.h"
+#include "support/CannotRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBoards.h"
 
@@ -65,7 +66,7 @@ class DrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!OffscreenView::DisplayAvailable()) {
-            GTEST_SKIP() << "no X display; run under xvfb-run";
+            QUARVEL_CANNOT_RUN("no X display (run under tests/run-suite.sh or xvfb-run)");
         }
         view = std::make_unique<OffscreenView>(WIDTH, HEIGHT);
         ASSERT_TRUE(view->IsReady());

@@ -19,6 +19,7 @@
 #include "board/ObjectLibrary.h"
 #include "game/Game.h"
 #include "render/ViewSize.h"
+#include "support/CannotRun.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -26,14 +27,19 @@ namespace {
 constexpr int WIDTH = 500;
 constexpr int HEIGHT = 432;
 // Under the sanitizers a pick costs several times as much and the whole probe
-// would take most of an hour; one turn a division still takes every board and
-// division through the same code.
-#ifdef QUARVEL_PROBE_ONE_TURN
+// would take most of an hour; one turn a division on a coarser grid still
+// takes every board and division through the same code, and the ordinary
+// build walks the fine grid.
+#ifdef QUARVEL_PROBE_COARSE
 constexpr int TURNS = 1;
+constexpr int GRID = 12;
 #else
 constexpr int TURNS = 6;
-#endif
 constexpr int GRID = 6;
+#endif
+// The board fills a fair part of the view at every turn: more than one point
+// of the grid in forty.
+constexpr long LEAST_VISIBLE = (WIDTH / GRID) * (HEIGHT / GRID) / 40;
 // A pixel whose centre lies this close (in pixels) to an edge of one of the
 // two cells in question may go either way: the rasteriser snaps corners to a
 // sub-pixel grid.
@@ -145,7 +151,7 @@ class PickProbeTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PickProbeTest, EveryVisiblePointOfTheBoardPicksItsCell) {
     if (!OffscreenView::DisplayAvailable()) {
-        GTEST_SKIP() << "no X display; run under xvfb-run";
+        QUARVEL_CANNOT_RUN("no X display (run under tests/run-suite.sh or xvfb-run)");
     }
     OffscreenView view(WIDTH, HEIGHT);
     ASSERT_TRUE(view.IsReady());
@@ -193,8 +199,11 @@ TEST_P(PickProbeTest, EveryVisiblePointOfTheBoardPicksItsCell) {
                 probe.Draw(view);
                 // A click at (x, y) casts its ray through the centre of the
                 // pixel one up and one to the left.
-                for (int y = 1 + turn % GRID; y <= HEIGHT; y += GRID) {
-                    for (int x = 1 + turn % GRID; x <= WIDTH; x += GRID) {
+                // Each turn and division starts the grid elsewhere, so the
+                // turns between them sample different pixels.
+                const int offset = 1 + static_cast<int>(turn + division * TURNS) % GRID;
+                for (int y = offset; y <= HEIGHT; y += GRID) {
+                    for (int x = offset; x <= WIDTH; x += GRID) {
                         const std::int32_t drawn = PickProbe::DrawnAt(view, x - 1, y - 1);
                         game.mouseX = static_cast<std::int16_t>(x);
                         game.mouseY = static_cast<std::int16_t>(y);
@@ -223,8 +232,7 @@ TEST_P(PickProbeTest, EveryVisiblePointOfTheBoardPicksItsCell) {
                     }
                 }
             }
-            // The board fills a fair part of the view at every turn.
-            EXPECT_GT(tally.visible, 150 * TURNS);
+            EXPECT_GT(tally.visible, LEAST_VISIBLE * TURNS);
             all.visible += tally.visible;
             all.nothing += tally.nothing;
             all.another += tally.another;

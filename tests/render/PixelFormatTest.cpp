@@ -6,6 +6,7 @@
 #include "OffscreenView.h"
 #include "base/Log.h"
 #include "platform/PixelFormat.h"
+#include "support/CannotRun.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -29,7 +30,7 @@ class PixelFormatSetup : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!OffscreenView::DisplayAvailable()) {
-            GTEST_SKIP() << "no X display; run under xvfb-run";
+            QUARVEL_CANNOT_RUN("no X display (run under tests/run-suite.sh or xvfb-run)");
         }
         view = std::make_unique<OffscreenView>(8, 8);  // brings up the application
         log = std::make_unique<utlLog>(folder.File("quarvel.log").c_str());
