@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint64_t SEED_SPAN = std::uint64_t{1} << 32;
+constexpr std::uint64_t SEED_SPAN = std::uint64_t{1} << DEAL_SEED_BITS;
 constexpr std::uint64_t START_SPAN = std::uint64_t{1} << 16;
 constexpr std::uint32_t LEVEL_COUNT = 3;
 constexpr std::uint32_t DIVISIONS = 4;
@@ -92,7 +92,7 @@ NoGuessSearch SearchNoGuess(Board& board, std::uint32_t seed, std::uint32_t atte
     NoGuessSearch search;
     search.after.state = seed;
     do {
-        const std::uint32_t tried = search.after.state;
+        const std::uint32_t tried = search.after.state & DEAL_SEED_MASK;
         search.mines = PlaceMines(board, search.after, attempts, &zone);
         ++search.tried;
         if (SolveFrom(board, search.mines, start) == SolverOutcome::Found) {
@@ -119,7 +119,7 @@ std::uint32_t CellsOf(const Board& board) {
 DealStep BeginDeal(Board& board, Random& generator, DealRules rules, std::uint32_t level,
                    std::uint32_t division) {
     DealStep step;
-    step.deal.seed = generator.state;
+    step.deal.seed = generator.state & DEAL_SEED_MASK;
     step.deal.rules = rules;
     step.deal.level = level;
     step.deal.division = division;

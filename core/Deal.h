@@ -17,6 +17,11 @@ enum class DealRules : std::uint8_t {
 inline constexpr std::uint32_t DEAL_RULES_COUNT = 3;
 inline constexpr std::int32_t NO_START_CELL = -1;
 
+// The generator's top state bit never reaches a draw, so two seeds that
+// differ only there deal alike: a deal keeps the lower 31 bits.
+inline constexpr std::uint32_t DEAL_SEED_BITS = 31;
+inline constexpr std::uint32_t DEAL_SEED_MASK = (1u << DEAL_SEED_BITS) - 1;
+
 // Everything a deal is made from, so that the same deal can be made again.
 struct Deal {
     std::uint32_t seed = 0;  // the generator's state when the mines are laid
@@ -30,7 +35,7 @@ struct Deal {
     bool operator==(const Deal&) const = default;
 };
 
-// The deal as one decimal number (at most 17 digits): the seed in the low 32
+// The deal as one decimal number (at most 16 digits): the seed in the low 31
 // bits, then the first cell plus one in 16 bits, then the rules, level and
 // division. Classic deals carry no first cell.
 std::uint64_t DealNumber(const Deal& deal);

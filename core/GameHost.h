@@ -35,8 +35,15 @@ class GameHost {
     // screen shows them. Anything that changes the picture calls this.
     virtual void RequestFrame() {}
 
+    // The message line's text (Game::message) has changed.
+    virtual void ShowMessage() {}
+
     // The cell under Game::mouseX/mouseY, also stored in Game::selectedCell.
     virtual std::int32_t PickCell() { return -1; }
+
+    // Read the Game's best-times list again: its board, division, level or
+    // rules (Game::bestRules) changed.
+    virtual void ReloadBestTimes() {}
 
     // Modal winner dialog, then the best-times command posted to the window.
     virtual void ShowWinnerDialog() {}

@@ -257,6 +257,11 @@ bool Solver::NextPending(Deduction& out) {
     return false;
 }
 
+SolverOutcome Solver::NextCheap(Deduction& out) {
+    return NextSingle(out) || NextPair(out) || NextPending(out) ? SolverOutcome::Found
+                                                                : SolverOutcome::Stuck;
+}
+
 SolverOutcome Solver::Next(Deduction& out) {
     if (NextSingle(out) || NextPair(out) || NextPending(out)) {
         return SolverOutcome::Found;

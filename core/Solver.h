@@ -79,6 +79,8 @@ class Solver {
     // a deduction found by the exact reasoning stays true as more is learnt,
     // so the rest of what that reasoning proved is handed out by later calls.
     SolverOutcome Next(Deduction& out);
+    // Only the single-number and pair rules: cheap on any board.
+    SolverOutcome NextCheap(Deduction& out);
 
   private:
     enum : std::uint8_t { UNKNOWN = 0, SAFE = 1, MINE = 2 };

@@ -10,7 +10,7 @@ int Game::SetupScene(std::uint32_t width, std::uint32_t height) {
 }
 
 int Game::DrawFrame() {
-    return Render::DrawFrame(board, *this, *host);
+    return Render::DrawFrame(board, *this, *host, hintShown ? &hint : nullptr);
 }
 
 void Game::RotateView(std::int16_t x, std::int16_t y) {
@@ -55,4 +55,19 @@ bool Game::TurnView(double rightDegrees, double upDegrees) {
 
 bool Game::ResetView() {
     return Render::ResetView(*this, board);
+}
+
+std::uint32_t Game::ShowHint() {
+    const std::uint32_t move = Rules::TakeHint(*this);
+    if (move != 0 && !hint.cells.empty()) {
+        // The move and the numbers that prove it in sight; a count argument
+        // can name every number on the board, and then the move alone.
+        constexpr std::size_t MOST_NUMBERS_IN_SIGHT = 24;
+        std::vector<std::uint16_t> sight = {hint.cells.front()};
+        if (hint.proof.numbers.size() <= MOST_NUMBERS_IN_SIGHT) {
+            sight.insert(sight.end(), hint.proof.numbers.begin(), hint.proof.numbers.end());
+        }
+        Render::LookAt(*this, board, sight);
+    }
+    return move;
 }
