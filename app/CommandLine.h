@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class utlVersion;
 
-// What the command line asks for. The program takes no arguments beyond
-// these two options, which are answered before any window or log exists.
+// What the command line asks for. --help and --version are answered before
+// any window or log exists; --seed N plays with the deals that follow from
+// seed N, so that a reported sequence of games can be dealt again.
 enum class CommandLineRequest {
     Play,         // no arguments
     ShowUsage,    // --help or -h: the usage on standard output, status 0
@@ -16,6 +19,7 @@ enum class CommandLineRequest {
 struct CommandLineReading {
     CommandLineRequest request = CommandLineRequest::Play;
     std::string refused;  // the first argument not understood
+    std::optional<std::uint32_t> seed;
 };
 
 CommandLineReading ReadCommandLine(int argc, const char* const* argv);

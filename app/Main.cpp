@@ -1,6 +1,7 @@
 // The program's entry: start-up in a fixed order, Qt's event loop, and
 // shutdown in a fixed order. Failures are logged, never shown.
 #include <unistd.h>
+#include <optional>
 
 #include <QApplication>
 #include <QSurfaceFormat>
@@ -14,7 +15,6 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/TerminationSignals.h"
-#include "ui/Version.h"
 #include "base/Log.h"
 #include "base/LogMessages.h"
 #include "base/UserFolders.h"
@@ -27,6 +27,7 @@
 #include "render/TextureAtlas.h"
 #include "settings/Settings.h"
 #include "store/Registry.h"
+#include "ui/Version.h"
 
 namespace {
 
@@ -54,21 +55,22 @@ std::string EnterProgramFolder() {
 
 // --help and --version are answered, and anything else refused, before any
 // window or log exists. Returns the exit status, or -1 to play.
-int AnswerCommandLine(int argc, char** argv) {
+int AnswerCommandLine(int argc, char** argv, std::optional<std::uint32_t>& seed) {
     CommandLineReading reading = ReadCommandLine(argc, argv);
+    seed = reading.seed;
     switch (reading.request) {
-    case CommandLineRequest::Play:
-        return -1;
-    case CommandLineRequest::ShowUsage:
-        std::fputs(UsageText().c_str(), stdout);
-        break;
-    case CommandLineRequest::ShowVersion:
-        std::printf("%s\n", VersionLine(theVersion).c_str());
-        break;
-    case CommandLineRequest::Refuse:
-        std::fprintf(stderr, "quarvel: unrecognised argument '%s'\n%s", reading.refused.c_str(),
-                     UsageText().c_str());
-        break;
+        case CommandLineRequest::Play:
+            return -1;
+        case CommandLineRequest::ShowUsage:
+            std::fputs(UsageText().c_str(), stdout);
+            break;
+        case CommandLineRequest::ShowVersion:
+            std::printf("%s\n", VersionLine(theVersion).c_str());
+            break;
+        case CommandLineRequest::Refuse:
+            std::fprintf(stderr, "quarvel: unrecognised argument '%s'\n%s", reading.refused.c_str(),
+                         UsageText().c_str());
+            break;
     }
     return CommandLineExitStatus(reading.request);
 }
@@ -116,7 +118,8 @@ void Shutdown() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (int status = AnswerCommandLine(argc, argv); status >= 0) {
+    std::optional<std::uint32_t> seed;
+    if (int status = AnswerCommandLine(argc, argv, seed); status >= 0) {
         return status;
     }
     const std::string programFolder = EnterProgramFolder();
@@ -139,15 +142,20 @@ int main(int argc, char** argv) {
     if (theAtlas != nullptr) {
         ReadSettings(*theAtlas);
     }
+    if (theGame != nullptr) {
+        // Seeded once: every start deals new games, unless a seed is given.
+        theGame->random.state = seed ? *seed : SystemSeed();
+    }
     theLibrary = Create<ObjectLibrary>(theGame);
     if (theCatalog != nullptr) {
         theCatalog->user = theGame;
     }
     if (theApplication == nullptr) {
         LogLine(LOG_NO_DISPLAY);
-        std::fputs("quarvel: no display to open the window on "
-                   "(xvfb-run quarvel gives it a virtual one)\n",
-                   stderr);
+        std::fputs(
+            "quarvel: no display to open the window on "
+            "(xvfb-run quarvel gives it a virtual one)\n",
+            stderr);
         Shutdown();
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "board/ObjectFile.h"
 #include "core/MinePlacement.h"
 #include "core/Solver.h"
+#include "core/TwinCells.h"
 
 namespace {
 
@@ -34,42 +35,6 @@ bool BuildFrom(const std::string& path, std::uint32_t division, Board& board, st
 // tool's own, so the game's generator goes on exactly as in the game.
 std::uint16_t PickStart(std::mt19937& picker, const Board& board) {
     return static_cast<std::uint16_t>(picker() % board.cellCount);
-}
-
-std::vector<std::pair<std::uint16_t, std::uint16_t>> TwinPairs(const Board& board) {
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> twins;
-    auto others = [&](std::uint16_t cell, std::uint16_t leave) {
-        std::vector<std::uint16_t> list;
-        const Cell& record = board.cells[cell];
-        for (std::uint32_t k = 0; k < record.neighbourCount; ++k) {
-            if (record.neighbours[k] != leave) {
-                list.push_back(record.neighbours[k]);
-            }
-        }
-        return list;
-    };
-    for (std::uint32_t a = 0; a < board.cellCount; ++a) {
-        // A twin shares every neighbour, so it is a neighbour's neighbour.
-        std::vector<std::uint16_t> candidates;
-        const Cell& record = board.cells[a];
-        for (std::uint32_t k = 0; k < record.neighbourCount; ++k) {
-            const Cell& around = board.cells[record.neighbours[k]];
-            for (std::uint32_t j = 0; j < around.neighbourCount; ++j) {
-                if (around.neighbours[j] > a) {
-                    candidates.push_back(around.neighbours[j]);
-                }
-            }
-        }
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        for (std::uint16_t b : candidates) {
-            if (others(static_cast<std::uint16_t>(a), b) ==
-                others(b, static_cast<std::uint16_t>(a))) {
-                twins.emplace_back(static_cast<std::uint16_t>(a), b);
-            }
-        }
-    }
-    return twins;
 }
 
 }  // namespace
@@ -122,7 +87,7 @@ bool DescribeFairness(const std::string& path, std::uint32_t deals, std::ostream
             built = false;
             continue;
         }
-        auto twins = TwinPairs(board);
+        auto twins = TwinCells(board);
         std::vector<std::uint8_t> inPair(board.cellCount, 0);
         for (auto [a, b] : twins) {
             inPair[a] = inPair[b] = 1;
