@@ -19,7 +19,7 @@
 #include "board/BoardBuilder.h"
 #include "board/ObjectFile.h"
 #include "core/Deal.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/Hint.h"
 #include "core/Solver.h"
 #include "core/TwinCells.h"
@@ -192,7 +192,12 @@ int main(int argc, char** argv) {
         // cannot be won without a guess: one deal shows it.
         const bool twins = !TwinCells(shipped.board).empty();
         const int deals = twins ? 1 : shipped.board.cellCount < 500 ? 40 : 10;
-        double ours = OursSecondsPerDeal(shipped.board, deals, missed);
+        // The best of three runs: on a shared machine one stray pause would
+        // dominate the tiny boards' few milliseconds.
+        double ours = 1e9;
+        for (int run = 0; run < (twins ? 1 : 3); ++run) {
+            ours = std::min(ours, OursSecondsPerDeal(shipped.board, deals, missed));
+        }
         double perThousand = ours / shipped.board.cellCount * 1000.0;
         double ratio = perThousand / peerPerThousand;
         std::printf("%-28s %4u %6u %12.3f %14.3f %7.2fx%s\n", shipped.name.c_str(),
