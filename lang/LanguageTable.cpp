@@ -50,6 +50,56 @@ const BuiltInText BUILT_IN_TEXTS[BUILT_IN_TEXT_COUNT] = {
     {u"DLG_OPTIONS_BACKGROUND_TEXTURE", u"Texture"},
     {u"BUTTON_OK", u"OK"},
     {u"BUTTON_CANCEL", u"Cancel"},
+    // Fair play: the rules of a deal, deals by number, hints.
+    {u"GAME_HINT", u"&Hint"},
+    {u"GAME_DEAL_NUMBER", u"Deal n&umber..."},
+    {u"GAME_SAFE_START", u"&Safe start"},
+    {u"GAME_NO_GUESS", u"No &guessing"},
+    {u"DLG_DEAL_CURRENT", u"Number of the game in play:"},
+    {u"DLG_DEAL_TYPE", u"Deal the game with this number:"},
+    {u"DLG_DEAL_REFUSED", u"That is no deal number for this board."},
+    {u"DLG_DEAL_NO_BEST_TIME", u"A game dealt by its number enters no best times."},
+    {u"BEST_RULES", u"Rules"},
+    {u"RULES_CLASSIC", u"Classic"},
+    {u"RULES_SAFE_START", u"Safe start"},
+    {u"RULES_NO_GUESS", u"No guessing"},
+    {u"MESSAGE_NO_GUESS_MISSED",
+     u"No deal that needs no guess was found on this board within a second: this game is a safe "
+     u"start."},
+    {u"HINT_GUESS", u"No cell is certain from the numbers shown: the next move is a guess."},
+    {u"HINT_TOO_LARGE",
+     u"No certain move was found, but part of the board was too large to think through in full."},
+    {u"HINT_NO_NUMBERS", u"No number is open yet: the first opening is a guess."},
+    {u"HINT_FIRST_SAFE",
+     u"Open any cell: under these rules the first one is safe and opens an area."},
+    {u"HINT_GAME_OVER", u"The game is over: start a new one for hints."},
+    {u"HINT_WRONG_FLAG", u"This flag is wrong."},
+    {u"HINT_SATISFIED",
+     u"This %1 already touches %1 flags, so the other closed cells around it are safe."},
+    {u"HINT_FULL", u"This %1 touches %2 flags and only %3 closed cells, so those are all mines."},
+    {u"HINT_PAIR_MINE",
+     u"This %1 still needs %2 mines, but the cells it shares with the %3 can hold only %4 of them: "
+     u"its other closed cells are mines."},
+    {u"HINT_PAIR_SAFE",
+     u"The closed cells of this %1 all touch the %2 too, and both still need %3 mines, so the "
+     u"other closed cells of the %2 are safe."},
+    {u"HINT_PIECE_SAFE",
+     u"Every way of placing mines that fits the outlined numbers leaves this cell empty: it is "
+     u"safe."},
+    {u"HINT_PIECE_MINE",
+     u"Every way of placing mines that fits the outlined numbers puts one here: it is a mine."},
+    {u"HINT_COUNT_SAFE",
+     u"With %1 mines left, every way of placing them that fits the outlined numbers leaves this "
+     u"cell empty: it is safe."},
+    {u"HINT_COUNT_MINE",
+     u"With %1 mines left, every way of placing them that fits the outlined numbers puts one here: "
+     u"it is a mine."},
+    {u"HINT_REST_SAFE",
+     u"The outlined numbers hold all %1 mines left: every closed cell away from them is safe."},
+    {u"HINT_REST_MINE",
+     u"The outlined numbers cannot hold all %1 mines left: every closed cell away from them is a "
+     u"mine."},
+    {u"HINT_NO_BEST_TIME", u"(With a hint taken, this game enters no best times.)"},
 };
 
 namespace {
