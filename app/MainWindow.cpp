@@ -7,8 +7,10 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -19,6 +21,7 @@
 #include "board/ObjectLibrary.h"
 #include "game/Game.h"
 #include "lang/LanguageCatalog.h"
+#include "lang/MessageText.h"
 #include "menu/Commands.h"
 #include "menu/MenuModel.h"
 #include "platform/ImageFile.h"
@@ -77,6 +80,17 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     if (theApplication != nullptr) {
         theApplication->rebarWindow = panel;
     }
+    // A status bar, empty until the game has something to say. Two lines
+    // hold the longest reason at the view's width, so the window never
+    // changes its size for a message.
+    messageLine = new QLabel(this);
+    messageLine->setTextFormat(Qt::PlainText);
+    messageLine->setWordWrap(true);
+    messageLine->setContentsMargins(4, 0, 4, 0);
+    messageLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    messageLine->setFixedHeight(2 * messageLine->fontMetrics().lineSpacing() + 2);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(messageLine, 1);
     connect(view, &GameView::sceneReady, this, &MainWindow::Created);
     game.host = &host;
     qApp->installEventFilter(this);
@@ -136,6 +150,17 @@ void MainWindow::InstallMenuBar() {
     });
     setMenuBar(bar);
     FitToClientArea();
+    // The message line speaks the new language too.
+    messageLine->clear();
+    ShowMessage();
+}
+
+void MainWindow::ShowMessage() {
+    const QString text = QString::fromStdU16String(MessageText(game.message));
+    if (text == messageLine->text()) {
+        return;
+    }
+    messageLine->setText(text);
 }
 
 void MainWindow::FitToClientArea() {
@@ -163,6 +188,11 @@ bool MainWindow::HandleKey(int key) {
     }
     if (key == Qt::Key_F2) {
         game.NewGame();
+        return true;
+    }
+    if (key == Qt::Key_H) {
+        ExecuteCommand(game, COMMAND_HINT);
+        view->RequestFrame();
         return true;
     }
     if (key == Qt::Key_Home) {
