@@ -1,13 +1,10 @@
 #include "core/Rules.h"
 
 std::uint32_t Rules::TakeHint(PlayState& play) {
-    if (play.board == nullptr || !play.board->HasCells()) {
-        return 0;
-    }
     ClearHint(play);
     play.message.Clear();
     bool move = false;
-    if (play.state == 0) {
+    if (play.state == 0 || play.board == nullptr || !play.board->HasCells()) {
         play.message.Add(u"HINT_GAME_OVER");
     } else if (WaitsForStart(play.deal)) {
         play.message.Add(u"HINT_FIRST_SAFE");

@@ -55,8 +55,8 @@ TEST_F(Dealing, ResetsStateAndAsksForTimerSoundAndRedraws) {
     EXPECT_EQ(game.clock, 0u);
     EXPECT_EQ(board.animation, ANIM_NEW_GAME);
     EXPECT_EQ(board.animationStart, 1234u);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"atlas", "timer start", "counter", "face",
-                                                    "clock", "loop 1"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"atlas", "message", "timer start", "counter",
+                                                    "face", "clock", "loop 1"}));
     for (const Cell& cell : board.cells) {
         EXPECT_TRUE(cell.flags & CELL_FRESH);
         EXPECT_FALSE(cell.flags & (CELL_OPENED | CELL_FLAG | CELL_QUESTION | CELL_PRESSED));
