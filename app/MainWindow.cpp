@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -80,17 +79,20 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     if (theApplication != nullptr) {
         theApplication->rebarWindow = panel;
     }
-    // A status bar, empty until the game has something to say. Two lines
-    // hold the longest reason at the view's width, so the window never
-    // changes its size for a message.
-    messageLine = new QLabel(this);
+    // The message line: a status bar along the view's bottom edge, as the
+    // panel lies along its top, shown only while the game has something to
+    // say. Two lines hold the longest reason at the view's width; the window
+    // never changes its size for a message.
+    messageLine = new QLabel(view);
     messageLine->setTextFormat(Qt::PlainText);
     messageLine->setWordWrap(true);
     messageLine->setContentsMargins(4, 0, 4, 0);
     messageLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    messageLine->setFixedHeight(2 * messageLine->fontMetrics().lineSpacing() + 2);
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(messageLine, 1);
+    messageLine->setAutoFillBackground(true);
+    messageLine->setBackgroundRole(QPalette::Window);
+    messageLine->setFocusPolicy(Qt::NoFocus);
+    messageLine->hide();
+    PlaceMessageLine();
     connect(view, &GameView::sceneReady, this, &MainWindow::Created);
     game.host = &host;
     qApp->installEventFilter(this);
@@ -161,6 +163,12 @@ void MainWindow::ShowMessage() {
         return;
     }
     messageLine->setText(text);
+    messageLine->setVisible(!text.isEmpty());
+}
+
+void MainWindow::PlaceMessageLine() {
+    const int height = 2 * messageLine->fontMetrics().lineSpacing() + 4;
+    messageLine->setGeometry(0, view->height() - height, view->width(), height);
 }
 
 void MainWindow::FitToClientArea() {
@@ -228,8 +236,11 @@ bool MainWindow::HandleKey(int key) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The panel spans the view, whatever size the view is given.
-    if (watched == view && event->type() == QEvent::Resize && panel != nullptr) {
-        panel->setGeometry(0, 0, view->width(), STATUS_PANEL_HEIGHT);
+    if (watched == view && event->type() == QEvent::Resize) {
+        if (panel != nullptr) {
+            panel->setGeometry(0, 0, view->width(), STATUS_PANEL_HEIGHT);
+        }
+        PlaceMessageLine();
     }
     // A modal dialog, an open menu or the menu bar under keyboard control (after
     // Alt) keeps its keys, as the system's own menu loop would.

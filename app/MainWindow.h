@@ -29,8 +29,8 @@ class MainWindow : public QMainWindow {
     // Replaces the menu bar and keeps the client area at its size.
     void InstallMenuBar();
 
-    // The message line under the view shows the Game's message in the
-    // current language; the window grows with it, the view keeps its size.
+    // The message line along the view's bottom shows the Game's message in
+    // the current language, and hides while there is none.
     void ShowMessage();
     QLabel* MessageLine() const { return messageLine; }
 
@@ -51,6 +51,7 @@ class MainWindow : public QMainWindow {
     void Created(bool succeeded);
     bool HandleKey(int key);
     void FitToClientArea();
+    void PlaceMessageLine();
 
     Game& game;
     GameView* view = nullptr;

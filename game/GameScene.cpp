@@ -59,15 +59,10 @@ bool Game::ResetView() {
 
 std::uint32_t Game::ShowHint() {
     const std::uint32_t move = Rules::TakeHint(*this);
+    // The move faces the viewer; the numbers that prove it are its
+    // neighbours or close by, and come into sight with it.
     if (move != 0 && !hint.cells.empty()) {
-        // The move and the numbers that prove it in sight; a count argument
-        // can name every number on the board, and then the move alone.
-        constexpr std::size_t MOST_NUMBERS_IN_SIGHT = 24;
-        std::vector<std::uint16_t> sight = {hint.cells.front()};
-        if (hint.proof.numbers.size() <= MOST_NUMBERS_IN_SIGHT) {
-            sight.insert(sight.end(), hint.proof.numbers.begin(), hint.proof.numbers.end());
-        }
-        Render::LookAt(*this, board, sight);
+        Render::LookAt(*this, board, {hint.cells.front()});
     }
     return move;
 }

@@ -44,10 +44,11 @@ menu() {
   for _ in $(seq 1 50); do [ "$(visible)" -le "$before" ] && break; sleep 0.1; done
 }
 downs() { printf 'Down %.0s' $(seq 1 "$1"); }
-# The menu commands that write one value each. Game: New, -, Beginner,
-# Intermediate, Expert, -, Subdivision 1 to 4. Tools: Language, -, Marks.
-choose_level()    { menu alt+g $(downs $(($1 + 1))) Return; }
-choose_division() { menu alt+g $(downs $(($1 + 4))) Return; }
+# The menu commands that write one value each. Game: New, Hint, Deal number,
+# -, Safe start, No guessing, -, Beginner, Intermediate, Expert, -,
+# Subdivision 1 to 4. Tools: Language, -, Marks.
+choose_level()    { menu alt+g $(downs $(($1 + 5))) Return; }
+choose_division() { menu alt+g $(downs $(($1 + 8))) Return; }
 toggle_marks()    { menu alt+t Down Return; }
 # Escape until the program ends: one may only leave the menu bar's keys.
 quit() {

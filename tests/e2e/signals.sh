@@ -22,7 +22,7 @@ terminated() {  # what
 run "a game" || exit 1
 xdotool key alt+g
 sleep 0.4
-xdotool key Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Return
 sleep 0.8
 terminated "SIGTERM during a game"
 [ "$("$settingsTool" "$settings" read number Level)" = 2 ] || fail "the level chosen before the signal was lost"

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# A whole game won through the real window: the tetrahedron at Beginner holds
-# no mine, so the first click wins; the winner dialog takes a name, the
-# best-times dialog follows, and the new entry is in the settings.
+# A whole game won through the real window, with a safe start: on the cube at
+# Beginner the first click keeps its face and the four around it free of the
+# one mine, which must be on the face behind; the click opens the other five,
+# eighteen turns of ten degrees bring the back into the middle, and a right
+# click there flags the mine and wins. The winner dialog takes a name, the
+# best-times dialog follows, and the entry is in the safe-start list.
 program=$(realpath "$1") build=$(realpath "$2") settingsTool=$(realpath "$3")
 . "$(dirname "$0")/common.sh"
 lay_program "$program" "$build"
 
-"$settingsTool" "$settings" write text Board Tetrahedron
+"$settingsTool" "$settings" write text Board Cube
 "$settingsTool" "$settings" write number Division 0
 "$settingsTool" "$settings" write number Level 0
+"$settingsTool" "$settings" write number 'Safe start' 1
 
 (cd "$work" && exec "$work/program/quarvel") &
 pid=$!
@@ -16,16 +20,22 @@ window=$(find_window '^Quarvel$') || { fail "no window"; exit 1; }
 sleep 1.5
 focus "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# The middle of the view is on the solid whichever face is in front.
-xdotool mousemove --window "$window" 250 $((HEIGHT - 216)) click 1
+middle=$((HEIGHT - 216))
+xdotool mousemove --window "$window" 250 "$middle" click 1
+sleep 0.5
+for turn in $(seq 18); do xdotool key Left; done
+sleep 0.5
+xdotool mousemove --window "$window" 250 "$middle" click 3
 sleep 1.5
 xdotool type --delay 50 "Ada"
 xdotool key Return
 table=$(find_window '^High scores$') || fail "the best-times dialog did not follow the winner dialog"
-[ "$("$settingsTool" "$settings" read text 'name l0 d0 n00 oTetrahedron')" = Ada ] ||
-  fail "the winner's name is not the first best time"
-[ "$("$settingsTool" "$settings" read number 'time l0 d0 n00 oTetrahedron')" = 0 ] ||
-  fail "the winning time is not 0 seconds"
+[ "$("$settingsTool" "$settings" read text 'name safe l0 d0 n00 oCube')" = Ada ] ||
+  fail "the winner's name is not the first best time of the safe-start list"
+time=$("$settingsTool" "$settings" read number 'time safe l0 d0 n00 oCube')
+[ -n "$time" ] && [ "$time" -lt 999 ] 2>/dev/null || fail "no winning time in the safe-start list"
+[ -z "$("$settingsTool" "$settings" read text 'name l0 d0 n00 oCube' 2>/dev/null)" ] ||
+  fail "a safe-start win went into the classic list"
 [ -z "${table:-}" ] || { focus "$table"; xdotool key Return; sleep 0.5; }
 focus "$window"
 xdotool key Escape

@@ -58,9 +58,11 @@ shot dealt
 
 # Expert from the Game menu: more mines on the counter.
 counter_before=$(region dealt 3 "$top" 57 32)
+# Past New and the four fair-play items (Hint, Deal number, Safe start, No
+# guessing) to Expert.
 xdotool key alt+g
 sleep 0.4
-xdotool key Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Return
 sleep 0.8
 shot expert
 [ "$(region expert 3 "$top" 57 32)" != "$counter_before" ] || fail "Expert did not change the counter"
@@ -72,7 +74,7 @@ xdotool key Down Return
 sleep 0.8
 xdotool key alt+g
 sleep 0.4
-xdotool key Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Down Down Return
 sleep 1
 shot chosen
 stop
