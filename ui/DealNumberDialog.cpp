@@ -29,6 +29,10 @@ DealNumberDialog::DealNumberDialog(QWidget* owner, Game& shown) : QDialog(owner)
 
     refusal = PlainLabel(Text(u"DLG_DEAL_REFUSED"), this);
     refusal->setWordWrap(true);
+    // The dialog keeps its size: the refusal's place is kept while hidden.
+    QSizePolicy keep = refusal->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    refusal->setSizePolicy(keep);
     refusal->hide();
     layout->addWidget(refusal);
 
@@ -45,7 +49,7 @@ DealNumberDialog::DealNumberDialog(QWidget* owner, Game& shown) : QDialog(owner)
     layout->addWidget(buttons);
     connect(typed, &QLineEdit::textEdited, refusal, &QLabel::hide);
 
-    resize(sizeHint().expandedTo(DialogUnits(this, 200, 90)));
+    FixDialogSize(this, sizeHint().expandedTo(DialogUnits(this, 200, 90)));
     typed->setFocus();
 }
 
