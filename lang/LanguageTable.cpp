@@ -48,8 +48,6 @@ const BuiltInText BUILT_IN_TEXTS[BUILT_IN_TEXT_COUNT] = {
     {u"DLG_OPTIONS_BOARD_EDIT", u"Edit"},
     {u"DLG_OPTIONS_BACKGROUND", u"Background"},
     {u"DLG_OPTIONS_BACKGROUND_TEXTURE", u"Texture"},
-    {u"BUTTON_OK", u"OK"},
-    {u"BUTTON_CANCEL", u"Cancel"},
     // Fair play: the rules of a deal, deals by number, hints.
     {u"GAME_HINT", u"&Hint"},
     {u"GAME_DEAL_NUMBER", u"Deal n&umber..."},
@@ -100,6 +98,8 @@ const BuiltInText BUILT_IN_TEXTS[BUILT_IN_TEXT_COUNT] = {
      u"The outlined numbers cannot hold all %1 mines left: every closed cell away from them is a "
      u"mine."},
     {u"HINT_NO_BEST_TIME", u"(With a hint taken, this game enters no best times.)"},
+    {u"BUTTON_OK", u"OK"},
+    {u"BUTTON_CANCEL", u"Cancel"},
 };
 
 namespace {
