@@ -74,6 +74,25 @@ int QtOptionLength(int argc, const char* const* argv, int at, std::string* value
     return 0;
 }
 
+// A decimal number from 0 to 4294967295, nothing else.
+bool ReadSeed(std::string_view text, std::uint32_t& seed) {
+    if (text.empty() || text.size() > 10) {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > 0xFFFFFFFFu) {
+        return false;
+    }
+    seed = static_cast<std::uint32_t>(value);
+    return true;
+}
+
 }  // namespace
 
 CommandLineReading ReadCommandLine(int argc, const char* const* argv) {
@@ -83,7 +102,19 @@ CommandLineReading ReadCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         std::string value;
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+        std::string_view text = argument;
+        if (text == "--seed" || text.rfind("--seed=", 0) == 0) {
+            std::uint32_t seed = 0;
+            std::string_view value =
+                text == "--seed" ? (i + 1 < argc ? argv[++i] : "") : text.substr(7);
+            if (!ReadSeed(value, seed)) {
+                reading.request = CommandLineRequest::Refuse;
+                reading.refused =
+                    std::string(argument) + (text == "--seed" ? " " + std::string(value) : "");
+                return reading;
+            }
+            reading.seed = seed;
+        } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             usage = true;
         } else if (std::strcmp(argument, "--version") == 0) {
             version = true;
@@ -115,11 +146,13 @@ int CommandLineExitStatus(CommandLineRequest request) {
 }
 
 std::string UsageText() {
-    return "Usage: quarvel [--help | --version] [Qt's options]\n"
+    return "Usage: quarvel [--help | --version | --seed N] [Qt's options]\n"
            "Minesweeper on the surface of a 3D solid.\n"
            "\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"
+           "      --seed N   deal the games that follow from seed N (0 to 4294967295)\n"
+           "                 instead of a new random one, to play a reported run again\n"
            "\n"
            "Qt's standard options (-platform NAME, -display NAME, -style NAME,\n"
            "-reverse and the others) go to Qt.\n"

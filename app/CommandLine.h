@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class utlVersion;
 
-// What the command line asks for. The program takes no arguments beyond
-// these two options, which are answered before any window or log exists,
-// and Qt's standard options, which Qt reads.
+// What the command line asks for. --help and --version are answered before
+// any window or log exists; --seed N plays with the deals that follow from
+// seed N, so that a reported sequence of games can be dealt again; Qt's
+// standard options are Qt's to read.
 enum class CommandLineRequest {
     Play,         // no arguments, or only Qt's options
     ShowUsage,    // --help or -h: the usage on standard output, status 0
@@ -20,6 +23,7 @@ struct CommandLineReading {
     // Qt's -platform and -display, which decide where the window can open.
     std::string platform;
     std::string display;
+    std::optional<std::uint32_t> seed;
 };
 
 CommandLineReading ReadCommandLine(int argc, const char* const* argv);

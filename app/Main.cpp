@@ -1,6 +1,7 @@
 // The program's entry: start-up in a fixed order, Qt's event loop, and
 // shutdown in a fixed order. Failures are logged, never shown.
 #include <unistd.h>
+#include <optional>
 
 #include <QApplication>
 #include <QSurfaceFormat>
@@ -15,7 +16,6 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/TerminationSignals.h"
-#include "ui/Version.h"
 #include "base/Log.h"
 #include "base/LogMessages.h"
 #include "base/UserFolders.h"
@@ -28,6 +28,7 @@
 #include "render/TextureAtlas.h"
 #include "settings/Settings.h"
 #include "store/Registry.h"
+#include "ui/Version.h"
 
 namespace {
 
@@ -63,18 +64,18 @@ std::string EnterDataFolder() {
 // window or log exists. Returns the exit status, or -1 to play.
 int AnswerCommandLine(const CommandLineReading& reading) {
     switch (reading.request) {
-    case CommandLineRequest::Play:
-        return -1;
-    case CommandLineRequest::ShowUsage:
-        std::fputs(UsageText().c_str(), stdout);
-        break;
-    case CommandLineRequest::ShowVersion:
-        std::printf("%s\n", VersionLine(theVersion).c_str());
-        break;
-    case CommandLineRequest::Refuse:
-        std::fprintf(stderr, "quarvel: unrecognised argument '%s'\n%s", reading.refused.c_str(),
-                     UsageText().c_str());
-        break;
+        case CommandLineRequest::Play:
+            return -1;
+        case CommandLineRequest::ShowUsage:
+            std::fputs(UsageText().c_str(), stdout);
+            break;
+        case CommandLineRequest::ShowVersion:
+            std::printf("%s\n", VersionLine(theVersion).c_str());
+            break;
+        case CommandLineRequest::Refuse:
+            std::fprintf(stderr, "quarvel: unrecognised argument '%s'\n%s", reading.refused.c_str(),
+                         UsageText().c_str());
+            break;
     }
     return CommandLineExitStatus(reading.request);
 }
@@ -157,6 +158,10 @@ int main(int argc, char** argv) {
     theGame = Create<Game>();
     if (theAtlas != nullptr) {
         ReadSettings(*theAtlas);
+    }
+    if (theGame != nullptr) {
+        // Seeded once: every start deals new games, unless a seed is given.
+        theGame->random.state = reading.seed ? *reading.seed : SystemSeed();
     }
     theLibrary = Create<ObjectLibrary>(theGame);
     if (theCatalog != nullptr) {

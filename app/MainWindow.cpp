@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimerEvent>
@@ -19,6 +20,7 @@
 #include "board/ObjectLibrary.h"
 #include "game/Game.h"
 #include "lang/LanguageCatalog.h"
+#include "lang/MessageText.h"
 #include "menu/Commands.h"
 #include "menu/MenuModel.h"
 #include "platform/ImageFile.h"
@@ -77,6 +79,20 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     if (theApplication != nullptr) {
         theApplication->rebarWindow = panel;
     }
+    // The message line: a status bar along the view's bottom edge, as the
+    // panel lies along its top, shown only while the game has something to
+    // say. Two lines hold the longest reason at the view's width; the window
+    // never changes its size for a message.
+    messageLine = new QLabel(view);
+    messageLine->setTextFormat(Qt::PlainText);
+    messageLine->setWordWrap(true);
+    messageLine->setContentsMargins(4, 0, 4, 0);
+    messageLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    messageLine->setAutoFillBackground(true);
+    messageLine->setBackgroundRole(QPalette::Window);
+    messageLine->setFocusPolicy(Qt::NoFocus);
+    messageLine->hide();
+    PlaceMessageLine();
     connect(view, &GameView::sceneReady, this, &MainWindow::Created);
     game.host = &host;
     qApp->installEventFilter(this);
@@ -136,6 +152,23 @@ void MainWindow::InstallMenuBar() {
     });
     setMenuBar(bar);
     FitToClientArea();
+    // The message line speaks the new language too.
+    messageLine->clear();
+    ShowMessage();
+}
+
+void MainWindow::ShowMessage() {
+    const QString text = QString::fromStdU16String(MessageText(game.message));
+    if (text == messageLine->text()) {
+        return;
+    }
+    messageLine->setText(text);
+    messageLine->setVisible(!text.isEmpty());
+}
+
+void MainWindow::PlaceMessageLine() {
+    const int height = 2 * messageLine->fontMetrics().lineSpacing() + 4;
+    messageLine->setGeometry(0, view->height() - height, view->width(), height);
 }
 
 void MainWindow::FitToClientArea() {
@@ -163,6 +196,11 @@ bool MainWindow::HandleKey(int key) {
     }
     if (key == Qt::Key_F2) {
         game.NewGame();
+        return true;
+    }
+    if (key == Qt::Key_H) {
+        ExecuteCommand(game, COMMAND_HINT);
+        view->RequestFrame();
         return true;
     }
     if (key == Qt::Key_Home) {
@@ -198,8 +236,11 @@ bool MainWindow::HandleKey(int key) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The panel spans the view, whatever size the view is given.
-    if (watched == view && event->type() == QEvent::Resize && panel != nullptr) {
-        panel->setGeometry(0, 0, view->width(), STATUS_PANEL_HEIGHT);
+    if (watched == view && event->type() == QEvent::Resize) {
+        if (panel != nullptr) {
+            panel->setGeometry(0, 0, view->width(), STATUS_PANEL_HEIGHT);
+        }
+        PlaceMessageLine();
     }
     // A modal dialog, an open menu or the menu bar under keyboard control (after
     // Alt) keeps its keys, as the system's own menu loop would.

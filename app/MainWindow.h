@@ -7,12 +7,13 @@
 
 class Game;
 class GameView;
+class QLabel;
 class StatusPanel;
 
 inline constexpr int CLOCK_PERIOD_MS = 1000;
 
-// The main window: the menu bar, the OpenGL view filling the client area and
-// the status panel over the view's top 32 pixels.
+// The main window: the menu bar, the OpenGL view, the status panel over the
+// view's top 32 pixels and the message line under the view.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -27,6 +28,11 @@ class MainWindow : public QMainWindow {
 
     // Replaces the menu bar and keeps the client area at its size.
     void InstallMenuBar();
+
+    // The message line along the view's bottom shows the Game's message in
+    // the current language, and hides while there is none.
+    void ShowMessage();
+    QLabel* MessageLine() const { return messageLine; }
 
     // Set once the window has been closed or destroyed: the event loop then
     // ends, or is never entered when that happened during start-up.
@@ -45,10 +51,12 @@ class MainWindow : public QMainWindow {
     void Created(bool succeeded);
     bool HandleKey(int key);
     void FitToClientArea();
+    void PlaceMessageLine();
 
     Game& game;
     GameView* view = nullptr;
     StatusPanel* panel = nullptr;
+    QLabel* messageLine = nullptr;
     WindowHost host;
     QBasicTimer clockTimer;
     bool quitRequested = false;

@@ -124,6 +124,9 @@ void WindowHost::ShowDialog(std::uint32_t dialog) {
         case DIALOG_OPTIONS:
             ShowOptionsDialog(&window, *this);
             break;
+        case DIALOG_DEAL_NUMBER:
+            ShowDealNumberDialog(&window, game);
+            break;
         default:
             return;
     }
@@ -141,4 +144,12 @@ void WindowHost::DestroyMainWindow() {
 void WindowHost::RequestFrame() {
     if (window.View() != nullptr)
         window.View()->RequestFrame();
+}
+
+void WindowHost::ShowMessage() {
+    window.ShowMessage();
+}
+
+void WindowHost::ReloadBestTimes() {
+    game.LoadBestTimes();
 }

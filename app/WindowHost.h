@@ -28,6 +28,8 @@ class WindowHost : public GameHost {
     void InstallMenuBar() override;
     void CheckMenuItem(std::uint32_t command, bool checked) override;
     void ShowDialog(std::uint32_t dialog) override;
+    void ShowMessage() override;
+    void ReloadBestTimes() override;
     void ShowHelpTopic(const char16_t* helpFile) override;
     void DestroyMainWindow() override;
     void RequestFrame() override;

@@ -51,6 +51,24 @@ void Lose(PlayState& play, Cell& cell) {
 
 void FloodFrom(PlayState& play, std::int32_t root);
 
+// The safe rules lay the mines at the first opening, around the cell opened.
+void LayAround(PlayState& play, std::int32_t index) {
+    DealStep step = CompleteDeal(*play.board, play.deal, static_cast<std::uint16_t>(index),
+                                 play.dealTyped ? nullptr : &play.random);
+    play.deal = step.deal;
+    std::int32_t flags = 0;
+    for (const Cell& cell : play.board->cells) {
+        flags += cell.IsFlagged() ? 1 : 0;
+    }
+    play.mineTotal = step.mines;
+    play.minesLeft = static_cast<std::int32_t>(step.mines) - flags;
+    if (step.noGuessMissed) {
+        play.message.Clear();
+        play.message.Add(u"MESSAGE_NO_GUESS_MISSED");
+        play.host->ShowMessage();
+    }
+}
+
 }  // namespace
 
 std::uint32_t Rules::OpenCell(PlayState& play, std::int32_t index) {
@@ -58,10 +76,14 @@ std::uint32_t Rules::OpenCell(PlayState& play, std::int32_t index) {
         return 0;
     }
     play.selectedCell = index;
+    Rules::ClearHint(play);
     Cell& cell = play.board->cells[static_cast<std::uint32_t>(index)];
     if (!cell.IsOpened()) {
         if (cell.IsFlagged()) {
             return 0;
+        }
+        if (WaitsForStart(play.deal)) {
+            LayAround(play, index);
         }
         if (cell.IsMine()) {
             Lose(play, cell);
@@ -140,6 +162,7 @@ std::uint32_t Rules::MarkCell(PlayState& play, std::int32_t index) {
     if (!BeginAction(play, index)) {
         return 0;
     }
+    Rules::ClearHint(play);
     Cell& cell = play.board->cells[static_cast<std::uint32_t>(index)];
     if (!cell.IsOpened()) {
         if (cell.IsFlagged()) {

@@ -53,7 +53,7 @@ inline constexpr std::uint32_t CLOCK_LIMIT = 999;
 inline constexpr std::uint32_t BEST_TIME_UNWON = CLOCK_LIMIT;
 
 // The board a first run starts on, before any is stored. The boards are listed
-// by file name, and the first of them is a small solid with no mine at all at
+// by file name, and the first of them is a small solid with a single mine at
 // the first level and subdivision; a first game should be one worth playing.
 // A library without this board starts on its first object, as any unknown name
 // does.

@@ -1,22 +1,16 @@
 #include "core/Rules.h"
 
 void Rules::CheckEnd(PlayState& play) {
-    if (play.board == nullptr || !play.board->HasCells() || play.state == 0) {
+    if (play.board == nullptr || !play.board->HasCells() || play.state == 0 ||
+        WaitsForStart(play.deal)) {
         return;
     }
-    std::uint32_t mines = 0;
-    std::uint32_t flaggedMines = 0;
+    // Won when every safe cell is open and every mine flagged: a flag on a
+    // safe cell is a mistake, not a cell done.
     for (const Cell& cell : play.board->cells) {
-        if (!cell.IsOpened() && !cell.IsFlagged()) {
+        if (cell.IsMine() ? !cell.IsFlagged() : !cell.IsOpened()) {
             return;
         }
-        if (cell.IsMine()) {
-            ++mines;
-            flaggedMines += cell.IsFlagged() ? 1 : 0;
-        }
-    }
-    if (mines != flaggedMines) {
-        return;
     }
     play.state = 0;
     play.face = FACE_WON;
@@ -24,6 +18,15 @@ void Rules::CheckEnd(PlayState& play) {
     PlaySample(play, victorySample, false);
     play.host->RedrawFace();
     play.mouseButtons = 0;
+    if (play.hintTaken || play.dealTyped) {
+        return;
+    }
+    // Each set of rules keeps lists of its own; the deal's are the ones it
+    // was won under (a no-guess search that found nothing dealt a safe start).
+    if (play.bestRules != play.deal.rules) {
+        play.bestRules = play.deal.rules;
+        play.host->ReloadBestTimes();
+    }
     if (play.clock < play.bestTimes[BEST_TIMES_COUNT - 1]) {
         play.host->ShowWinnerDialog();
         play.host->PostCommand(COMMAND_HIGH_SCORES);

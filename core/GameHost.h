@@ -35,8 +35,15 @@ class GameHost {
     // screen shows them. Anything that changes the picture calls this.
     virtual void RequestFrame() {}
 
+    // The message line's text (Game::message) has changed.
+    virtual void ShowMessage() {}
+
     // The cell under Game::mouseX/mouseY, also stored in Game::selectedCell.
     virtual std::int32_t PickCell() { return -1; }
+
+    // Read the Game's best-times list again: its board, division, level or
+    // rules (Game::bestRules) changed.
+    virtual void ReloadBestTimes() {}
 
     // Modal winner dialog, then the best-times command posted to the window.
     virtual void ShowWinnerDialog() {}
@@ -55,7 +62,8 @@ class GameHost {
     virtual void CheckMenuItem(std::uint32_t /*command*/, bool /*checked*/) {}
 
     // Modal dialogs of the main window: DIALOG_BEST_TIMES, DIALOG_ABOUT,
-    // DIALOG_OPTIONS. Each returns when the dialog has closed.
+    // DIALOG_OPTIONS, DIALOG_DEAL_NUMBER. Each returns when the dialog has
+    // closed.
     virtual void ShowDialog(std::uint32_t /*dialog*/) {}
 
     // Show the start topic of the compiled help file of that name in the
@@ -69,6 +77,8 @@ class GameHost {
 inline constexpr std::uint32_t DIALOG_BEST_TIMES = 105;
 inline constexpr std::uint32_t DIALOG_ABOUT = 107;
 inline constexpr std::uint32_t DIALOG_OPTIONS = 113;
+// Shows the deal number of the game in play and deals a typed one.
+inline constexpr std::uint32_t DIALOG_DEAL_NUMBER = 121;
 
 // A host for code running without any window (tools, tests, start-up).
 GameHost& NullGameHost();

@@ -1,74 +1,90 @@
 #include <algorithm>
 
+#include "core/MinePlacement.h"
 #include "core/Rules.h"
+
+DealRules Rules::ChosenRules(const StoredSettings& settings) {
+    if (settings.noGuess != 0) {
+        return DealRules::NoGuess;
+    }
+    return settings.safeStart != 0 ? DealRules::SafeStart : DealRules::Classic;
+}
 
 namespace {
 
-double Density(std::uint32_t level) {
-    switch (level) {
-        case 1:
-            return 0.10;
-        case 2:
-            return 0.15;
-        default:
-            return 0.05;
-    }
+// What every deal shares: the counters, the message line and the clock.
+void StartDeal(PlayState& play, const DealStep& step) {
+    play.deal = step.deal;
+    play.mineTotal = step.mines;
+    play.minesLeft = static_cast<std::int32_t>(step.mines);
+    play.hintTaken = false;
+    play.dealTyped = false;
+    Rules::ClearHint(play);
+    play.message.Clear();
+    play.host->ShowMessage();
+    play.host->StartClockTimer();
+    play.host->RedrawCounter();
+    play.host->RedrawFace();
+    play.host->RedrawClock();
+    Rules::PlaySample(play, gameSample, true);
 }
 
-bool Refused(const Board& board, const Cell& cell) {
-    if (cell.IsMine()) {
-        return true;
-    }
-    for (std::uint32_t k = 0; k < cell.neighbourCount; ++k) {
-        if (board.cells[cell.neighbours[k]].Count() >= MAX_COUNT) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-std::uint32_t Rules::NewGame(PlayState& play) {
+// The state of a fresh deal; false when the board is not ready.
+bool ClearForDeal(PlayState& play) {
     play.state = GAME_RUNNING | GAME_WAITING;
     play.face = FACE_NORMAL;
     play.clock = 0;
     if (play.board == nullptr) {
-        return 0;
+        return false;
     }
     play.board->animationStart = play.host->MillisecondClock();
     play.board->animation = ANIM_NEW_GAME;
     play.host->RequestFrame();
     if (!play.board->IsReady()) {
-        return 0;
+        return false;
     }
     play.host->RebuildAtlas();
-    std::uint32_t count = std::min<std::uint32_t>(
+    for (Cell& cell : play.board->cells) {
+        cell.flags = CELL_FRESH;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t Rules::NewGame(PlayState& play) {
+    if (!ClearForDeal(play)) {
+        return 0;
+    }
+    StartDeal(play,
+              BeginDeal(*play.board, play.random, ChosenRules(play), play.level, play.division));
+    return 1;
+}
+
+std::uint32_t Rules::DealAgain(PlayState& play, const Deal& again) {
+    if (play.board == nullptr || !play.board->IsReady() || again.level != play.level ||
+        again.division != play.division) {
+        return 0;
+    }
+    const std::uint32_t count = std::min<std::uint32_t>(
         play.board->cellCount, static_cast<std::uint32_t>(play.board->cells.size()));
-    for (std::uint32_t i = 0; i < count; ++i) {
-        play.board->cells[i].flags = CELL_FRESH;
+    if (again.start >= 0 && static_cast<std::uint32_t>(again.start) >= count) {
+        return 0;
     }
-    play.minesLeft = 0;
-    auto mines = static_cast<std::uint32_t>(static_cast<double>(count) * Density(play.level));
-    for (std::uint32_t attempt = 0; attempt < mines; ++attempt) {
-        std::uint32_t start = static_cast<std::uint32_t>(play.random.Next()) % count;
-        for (std::uint32_t probe = 0; probe < count; ++probe) {
-            Cell& cell = play.board->cells[(start + probe) % count];
-            if (Refused(*play.board, cell)) {
-                continue;
-            }
-            cell.flags |= CELL_MINE;
-            for (std::uint32_t k = 0; k < cell.neighbourCount; ++k) {
-                ++play.board->cells[cell.neighbours[k]].flags;
-            }
-            break;
+    ClearForDeal(play);
+    DealStep step;
+    step.deal = again;
+    step.mines = MineCountFor(count, again.level);
+    if (!WaitsForStart(again)) {
+        step.mines = LayDeal(*play.board, again, step.mines);
+    }
+    StartDeal(play, step);
+    play.dealTyped = true;
+    if (again.rules != DealRules::Classic && again.start >= 0) {
+        OpenCell(play, again.start);
+        if (play.state != 0) {
+            play.state = GAME_RUNNING | GAME_WAITING;
         }
-        ++play.minesLeft;
     }
-    play.host->StartClockTimer();
-    play.host->RedrawCounter();
-    play.host->RedrawFace();
-    play.host->RedrawClock();
-    PlaySample(play, gameSample, true);
     return 1;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
-// The C runtime's linear congruential generator, reproduced exactly so that
-// every run deals the same sequence of layouts. It is never seeded.
+// The C runtime's linear congruential generator, reproduced exactly. The
+// program seeds it once at start from the system's random source (or from
+// --seed, to deal a reported sequence again); tests and tools set the state.
 class Random {
   public:
     std::int32_t Next() {
@@ -12,3 +14,8 @@ class Random {
     }
     std::uint32_t state = 1;
 };
+
+// A seed from the system's random source.
+inline std::uint32_t SystemSeed() {
+    return std::random_device{}();
+}

@@ -29,6 +29,19 @@ void Tick(PlayState& play);
 // again brings back the music of a game still in play.
 void SwitchSound(PlayState& play, bool on);
 
+// The rules the settings ask for.
+DealRules ChosenRules(const StoredSettings& settings);
+// Deals the game of a deal number again, on the current board, when its
+// level and division are the current ones (the caller switches them first).
+// A deal of the safe rules with its first cell opens it; the clock waits for
+// the player's own first action.
+std::uint32_t DealAgain(PlayState& play, const Deal& again);
+// Finds the next certain move and puts its reason on the message line; the
+// hint stays outlined until the board changes. Returns 1 for a move.
+std::uint32_t TakeHint(PlayState& play);
+// Forgets the outlined hint and its message.
+void ClearHint(PlayState& play);
+
 // Starts a sample through the host unless sound is off.
 void PlaySample(PlayState& play, std::uint32_t sample, bool loop);
 

@@ -15,4 +15,8 @@ struct StoredSettings {
     std::uint32_t division = 0;
     // 0: the program is silent; 1: its sounds play.
     std::uint32_t sound = 1;
+    // 1: the first opened cell opens an area (a safe start); no guessing
+    // implies it.
+    std::uint32_t safeStart = 0;
+    std::uint32_t noGuess = 0;
 };

@@ -15,4 +15,5 @@ Game::Game() {
         CopyText(bestNames[n], LookupText(u"NONAME"));
     }
     ReadSettings(static_cast<StoredSettings&>(*this));
+    bestRules = Rules::ChosenRules(*this);
 }

@@ -37,6 +37,8 @@ class Game : public PlayState, public ViewState, public BoardUser, public Langua
     // Turns every sound on or off. Off silences what is sounding at once; on
     // again brings back the music of a game still in play.
     void SwitchSound(bool on);
+    // Deals the game of a deal number again (core/Rules.h).
+    std::uint32_t DealAgain(const Deal& again);
 
     // View, picking and drawing (game/GameScene.cpp).
     int SetupScene(std::uint32_t width, std::uint32_t height);
@@ -55,6 +57,10 @@ class Game : public PlayState, public ViewState, public BoardUser, public Langua
     bool ZoomView(int steps);
     bool TurnView(double rightDegrees, double upDegrees);
     bool ResetView();
+    // Finds the next certain move, outlines it with its proof, turns the board
+    // so both are in sight and puts the reason on the message line. Returns 1
+    // when it found a move.
+    std::uint32_t ShowHint();
 
     // Best times (game/GameBestTimes.cpp).
     void LoadBestTimes();

@@ -6,7 +6,7 @@
 #include "settings/BestTimeList.h"
 
 void Game::LoadBestTimes() {
-    const BestTimeTable table = ReadBestTimes(level, division, boardName);
+    const BestTimeTable table = ReadBestTimes(level, division, boardName, bestRules);
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
         std::copy(std::begin(table.names[n]), std::end(table.names[n]), std::begin(bestNames[n]));
         bestTimes[n] = table.times[n];
@@ -14,7 +14,7 @@ void Game::LoadBestTimes() {
 }
 
 void Game::SaveBestTimes() {
-    WriteBestTimes(*this, level, division, boardName);
+    WriteBestTimes(*this, level, division, boardName, bestRules);
 }
 
 int InsertBestTime(Game& game, const std::u16string& name) {

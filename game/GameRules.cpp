@@ -39,3 +39,7 @@ void Game::Tick() {
 void Game::SwitchSound(bool on) {
     Rules::SwitchSound(*this, on);
 }
+
+std::uint32_t Game::DealAgain(const Deal& again) {
+    return Rules::DealAgain(*this, again);
+}

@@ -10,7 +10,7 @@ int Game::SetupScene(std::uint32_t width, std::uint32_t height) {
 }
 
 int Game::DrawFrame() {
-    return Render::DrawFrame(board, *this, *host);
+    return Render::DrawFrame(board, *this, *host, hintShown ? &hint : nullptr);
 }
 
 void Game::RotateView(std::int16_t x, std::int16_t y) {
@@ -55,4 +55,14 @@ bool Game::TurnView(double rightDegrees, double upDegrees) {
 
 bool Game::ResetView() {
     return Render::ResetView(*this, board);
+}
+
+std::uint32_t Game::ShowHint() {
+    const std::uint32_t move = Rules::TakeHint(*this);
+    // The move faces the viewer; the numbers that prove it are its
+    // neighbours or close by, and come into sight with it.
+    if (move != 0 && !hint.cells.empty()) {
+        Render::LookAt(*this, board, {hint.cells.front()});
+    }
+    return move;
 }

@@ -44,7 +44,52 @@ void ToggleSound(Game& game) {
     WriteSetting(Setting::Sound, game.sound);
 }
 
+// No guessing implies a safe start: turning it on turns the safe start on,
+// turning the safe start off turns it off. A deal nobody has touched yet
+// follows the new rules at once; a game in play keeps its own.
+void ToggleRules(Game& game, Setting setting) {
+    const bool on = SettingValue(game, setting) == 0;
+    ChangeSetting(game, setting, on ? 1 : 0);
+    if (setting == Setting::NoGuess && on) {
+        ChangeSetting(game, Setting::SafeStart, 1);
+    }
+    if (setting == Setting::SafeStart && !on) {
+        ChangeSetting(game, Setting::NoGuess, 0);
+    }
+    CheckItemsOf(game, Setting::SafeStart, game.safeStart);
+    CheckItemsOf(game, Setting::NoGuess, game.noGuess);
+    game.bestRules = Rules::ChosenRules(game);
+    game.LoadBestTimes();
+    if ((game.state & GAME_WAITING) != 0) {
+        game.NewGame();
+    }
+}
+
 }  // namespace
+
+std::uint32_t DealByNumber(Game& game, const Deal& deal) {
+    if (game.board == nullptr || !game.board->IsReady()) {
+        return 0;
+    }
+    if (deal.start >= 0 && static_cast<std::uint32_t>(deal.start) >= game.board->cellCount) {
+        return 0;
+    }
+    if (deal.division != game.division) {
+        CheckItemsOf(game, Setting::Division, deal.division);
+        if (theLibrary != nullptr) {
+            theLibrary->BuildByName(game.boardName, deal.division);
+        }
+        if (game.division != deal.division) {
+            return 0;
+        }
+    }
+    if (deal.level != game.level) {
+        CheckItemsOf(game, Setting::Level, deal.level);
+        ChangeSetting(game, Setting::Level, deal.level);
+        game.LoadBestTimes();
+    }
+    return game.DealAgain(deal);
+}
 
 void ExecuteCommand(Game& game, std::uint32_t command) {
     if (const MenuCommand* item = FindMenuCommand(command)) {
@@ -83,6 +128,17 @@ void ExecuteCommand(Game& game, std::uint32_t command) {
                 return;
             case CommandHandler::ShowOptions:
                 game.host->ShowDialog(DIALOG_OPTIONS);
+                return;
+            case CommandHandler::ShowHint:
+                game.ShowHint();
+                return;
+            case CommandHandler::ShowDealNumber:
+                game.host->ShowDialog(DIALOG_DEAL_NUMBER);
+                return;
+            case CommandHandler::ToggleRules:
+                if (item->shows) {
+                    ToggleRules(game, *item->shows);
+                }
                 return;
         }
         return;

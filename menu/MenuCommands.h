@@ -21,6 +21,11 @@ inline constexpr std::uint32_t COMMAND_EXIT = 40014;
 inline constexpr std::uint32_t COMMAND_HELP_CONTENTS = 40015;
 inline constexpr std::uint32_t COMMAND_ABOUT = 40017;
 inline constexpr std::uint32_t COMMAND_OPTIONS = 114;
+// Fair play: the rules of the next deal, a hint, and deals by number.
+inline constexpr std::uint32_t COMMAND_HINT = 40095;
+inline constexpr std::uint32_t COMMAND_DEAL_NUMBER = 40096;
+inline constexpr std::uint32_t COMMAND_SAFE_START = 40097;
+inline constexpr std::uint32_t COMMAND_NO_GUESS = 40098;
 
 // The menu of the bar an item stands in; the Board menu is made from the
 // object library and stands between Game and Tools.
@@ -39,6 +44,10 @@ enum class CommandHandler : std::uint8_t {
     ShowOptions,
     ShowHelp,
     ShowAbout,
+    // Fair play.
+    ShowHint,
+    ShowDealNumber,
+    ToggleRules,  // the setting shown: Safe start or No guessing
 };
 
 struct MenuCommand {
@@ -57,6 +66,14 @@ struct MenuCommand {
 // are both made from this table.
 inline constexpr MenuCommand MENU_COMMANDS[] = {
     {COMMAND_NEW, u"GAME_NEW", MenuGroup::Game, CommandHandler::NewGame, 0, false, std::nullopt},
+    // Fair play: the hint, deals by number and the rules of the next deal.
+    {COMMAND_HINT, u"GAME_HINT", MenuGroup::Game, CommandHandler::ShowHint, 0, false, std::nullopt},
+    {COMMAND_DEAL_NUMBER, u"GAME_DEAL_NUMBER", MenuGroup::Game, CommandHandler::ShowDealNumber, 0,
+     false, std::nullopt},
+    {COMMAND_SAFE_START, u"GAME_SAFE_START", MenuGroup::Game, CommandHandler::ToggleRules, 1, true,
+     Setting::SafeStart},
+    {COMMAND_NO_GUESS, u"GAME_NO_GUESS", MenuGroup::Game, CommandHandler::ToggleRules, 1, false,
+     Setting::NoGuess},
     {COMMAND_BEGINNER, u"GAME_BEGINNER", MenuGroup::Game, CommandHandler::ChooseLevel, 0, true,
      Setting::Level},
     {COMMAND_INTERMEDIATE, u"GAME_INTERMEDIATE", MenuGroup::Game, CommandHandler::ChooseLevel, 1,

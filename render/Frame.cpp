@@ -148,9 +148,32 @@ void DrawHoverMarks(const Board& board, std::uint32_t count, std::int32_t hoverC
     glEnable(GL_TEXTURE_2D);
 }
 
+// A hint: the cells it proves get the pointer's mark, the numbers that prove
+// them the mark of the numbers' neighbours.
+void DrawHintMarks(const Board& board, std::uint32_t count, const Hint& hint,
+                   const double (&viewInverse)[16], double viewDistance) {
+    const double eye[3] = {viewInverse[8] * viewDistance, viewInverse[9] * viewDistance,
+                           viewInverse[10] * viewDistance};
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    for (std::uint16_t number : hint.proof.numbers) {
+        if (number < count) {
+            DrawOutline(board, board.cells[number], eye, NEIGHBOUR_OUTLINE);
+        }
+    }
+    for (std::uint16_t cell : hint.cells) {
+        if (cell < count) {
+            DrawOutline(board, board.cells[cell], eye, HOVER_OUTLINE);
+        }
+    }
+    glLineWidth(1.0f);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+}
+
 }  // namespace
 
-int Render::DrawFrame(Board* board, ViewState& view, GameHost& host) {
+int Render::DrawFrame(Board* board, ViewState& view, GameHost& host, const Hint* hint) {
     if (board == nullptr || board->vertices.empty()) {
         return 0;
     }
@@ -226,6 +249,9 @@ int Render::DrawFrame(Board* board, ViewState& view, GameHost& host) {
     // The cells at rest are where the pointer picks; while they fly apart
     // no mark would sit on them.
     if (e == 0.0) {
+        if (hint != nullptr) {
+            DrawHintMarks(*board, count, *hint, view.viewInverse, view.viewDistance);
+        }
         DrawHoverMarks(*board, count, view.hoverCell, view.viewInverse, view.viewDistance);
     }
 

@@ -2,13 +2,15 @@
 
 #include "core/Board.h"
 #include "core/GameHost.h"
+#include "core/Hint.h"
 #include "render/ViewState.h"
 
 namespace Render {
 
 // Draws one frame of the board in play as the view shows it, and fills the
 // cells' symbol and colour class; 0 without a ready board. Asks the host for
-// the next frame while the explosion goes on. Needs the GL context.
-int DrawFrame(Board* board, ViewState& view, GameHost& host);
+// the next frame while the explosion goes on; outlines the hint when one is
+// given. Needs the GL context.
+int DrawFrame(Board* board, ViewState& view, GameHost& host, const Hint* hint = nullptr);
 
 }  // namespace Render

@@ -103,3 +103,47 @@ bool Render::ResetView(ViewState& view, const Board* board) {
     RefreshHover(view, board);
     return true;
 }
+
+bool Render::LookAt(ViewState& view, const Board* board, const std::vector<std::uint16_t>& cells) {
+    if (board == nullptr || cells.empty()) {
+        return false;
+    }
+    double d[3] = {0.0, 0.0, 0.0};
+    for (std::uint16_t c : cells) {
+        if (c < board->cells.size()) {
+            for (int axis = 0; axis < 3; ++axis) {
+                d[axis] += board->cells[c].centre[axis];
+            }
+        }
+    }
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > 1e-9)) {
+        return false;
+    }
+    // Where the cells' middle points now, in eye coordinates; it should point
+    // at the eye (+z).
+    double e[3];
+    for (int r = 0; r < 3; ++r) {
+        e[r] = (view.viewRotation[r] * d[0] + view.viewRotation[4 + r] * d[1] +
+                view.viewRotation[8 + r] * d[2]) /
+               length;
+    }
+    const double cosine = std::clamp(e[2], -1.0, 1.0);
+    double axis[3] = {e[1], -e[0], 0.0};  // e x z
+    const double sine = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1]);
+    if (sine < 1e-9) {
+        if (cosine > 0.0) {
+            return false;
+        }
+        axis[0] = 0.0;
+        axis[1] = 1.0;
+    } else {
+        axis[0] /= sine;
+        axis[1] /= sine;
+    }
+    TurnAbout(view.viewRotation, axis[0], axis[1], axis[2], std::atan2(sine, cosine));
+    UpdateViewInverse(view);
+    KeepDragStart(view);
+    RefreshHover(view, board);
+    return true;
+}

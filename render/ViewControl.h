@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Board.h"
 #include "render/ViewState.h"
@@ -16,5 +17,7 @@ bool RefreshHover(ViewState& view, const Board* board);
 bool ZoomView(ViewState& view, const Board* board, int steps);
 bool TurnView(ViewState& view, const Board* board, double rightDegrees, double upDegrees);
 bool ResetView(ViewState& view, const Board* board);
+// Turns the board so that the middle of these cells faces the viewer.
+bool LookAt(ViewState& view, const Board* board, const std::vector<std::uint16_t>& cells);
 
 }  // namespace Render

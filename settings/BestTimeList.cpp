@@ -42,29 +42,32 @@ void ClearBestTimes(BestTimes& list) {
 }
 
 void WriteBestTimes(const BestTimes& list, std::uint32_t level, std::uint32_t division,
-                    const char16_t* boardName) {
+                    const char16_t* boardName, DealRules rules) {
     if (theRegistry == nullptr) {
         return;
     }
+    const auto r = static_cast<std::size_t>(rules) % DEAL_RULES_COUNT;
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
-        theRegistry->WriteString(BEST_NAME_FORMAT, list.bestNames[n], level, division, n,
+        theRegistry->WriteString(BEST_NAME_FORMATS[r], list.bestNames[n], level, division, n,
                                  boardName);
-        theRegistry->WriteDword(BEST_TIME_FORMAT, list.bestTimes[n], level, division, n, boardName);
+        theRegistry->WriteDword(BEST_TIME_FORMATS[r], list.bestTimes[n], level, division, n,
+                                boardName);
     }
 }
 
-BestTimeTable ReadBestTimes(std::uint32_t level, std::uint32_t division,
-                            const char16_t* boardName) {
+BestTimeTable ReadBestTimes(std::uint32_t level, std::uint32_t division, const char16_t* boardName,
+                            DealRules rules) {
+    const auto r = static_cast<std::size_t>(rules) % DEAL_RULES_COUNT;
     BestTimeTable table;
     const char16_t* board = boardName != nullptr ? boardName : u"";
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
         if (theRegistry == nullptr ||
-            !theRegistry->ReadString(BEST_NAME_FORMAT, table.names[n], NAME_CAPACITY, level,
+            !theRegistry->ReadString(BEST_NAME_FORMATS[r], table.names[n], NAME_CAPACITY, level,
                                      division, n, board)) {
             CopyText(table.names[n], LookupText(u"NONAME"));
         }
-        if (theRegistry == nullptr ||
-            !theRegistry->ReadDword(BEST_TIME_FORMAT, &table.times[n], level, division, n, board)) {
+        if (theRegistry == nullptr || !theRegistry->ReadDword(BEST_TIME_FORMATS[r], &table.times[n],
+                                                              level, division, n, board)) {
             table.times[n] = BEST_TIME_UNWON;
         }
     }

@@ -5,11 +5,18 @@
 
 #include "core/BestTimes.h"
 #include "core/Constants.h"
+#include "core/Deal.h"
 
 // How the store names entry n (0 to 9) of the list of a level, division and
-// board.
+// board, for the classic rules.
 inline constexpr const char16_t* BEST_NAME_FORMAT = u"name l%i d%i n%.2i o%s";
 inline constexpr const char16_t* BEST_TIME_FORMAT = u"time l%i d%i n%.2i o%s";
+// The same for each set of rules (DealRules order): the safe rules' lists are
+// values of their own, so the classic lists stay as they were stored.
+inline constexpr const char16_t* BEST_NAME_FORMATS[DEAL_RULES_COUNT] = {
+    BEST_NAME_FORMAT, u"name safe l%i d%i n%.2i o%s", u"name noguess l%i d%i n%.2i o%s"};
+inline constexpr const char16_t* BEST_TIME_FORMATS[DEAL_RULES_COUNT] = {
+    BEST_TIME_FORMAT, u"time safe l%i d%i n%.2i o%s", u"time noguess l%i d%i n%.2i o%s"};
 
 // The ten best times of one board, subdivision and level as the best-times
 // dialog shows them.
@@ -29,11 +36,12 @@ void ClearBestTimes(BestTimes& list);
 
 // Stores the list as that of the level, division and board.
 void WriteBestTimes(const BestTimes& list, std::uint32_t level, std::uint32_t division,
-                    const char16_t* boardName);
+                    const char16_t* boardName, DealRules rules = DealRules::Classic);
 
 // Reads the stored list of any combination without touching the Game's list;
 // entries that are missing or unreadable read as the unwon entry.
-BestTimeTable ReadBestTimes(std::uint32_t level, std::uint32_t division, const char16_t* boardName);
+BestTimeTable ReadBestTimes(std::uint32_t level, std::uint32_t division, const char16_t* boardName,
+                            DealRules rules = DealRules::Classic);
 
 // The name shown for an entry: an entry nobody has won shows the current
 // language's placeholder, whichever language's placeholder was stored with it.

@@ -21,6 +21,8 @@ enum class Setting : std::uint8_t {
     OpenedColour,
     ExplodedColour,
     Background,
+    SafeStart,
+    NoGuess,
 };
 
 enum class SettingType : std::uint8_t {
@@ -69,6 +71,11 @@ inline constexpr SettingRow SETTINGS[] = {
      nullptr, nullptr, nullptr, COLOUR_EXPLODED, nullptr},
     {Setting::Background, u"Background", SettingType::FileName, 0, DEFAULT_BACKGROUND_NAME, nullptr,
      nullptr, 0, &TextureAtlas::backgroundName},
+    // The fair-play rules, off unless chosen: the classic rules stay the default.
+    {Setting::SafeStart, u"Safe start", SettingType::Switch, 0, nullptr, &StoredSettings::safeStart,
+     nullptr, 0, nullptr},
+    {Setting::NoGuess, u"No guessing", SettingType::Switch, 0, nullptr, &StoredSettings::noGuess,
+     nullptr, 0, nullptr},
 };
 
 constexpr const SettingRow& SettingOf(Setting id) {

@@ -21,6 +21,9 @@ namespace {
 constexpr const char16_t* SUBDIVISION_KEYS[] = {u"GAME_SUBDIVISION_1", u"GAME_SUBDIVISION_2",
                                                 u"GAME_SUBDIVISION_3", u"GAME_SUBDIVISION_4"};
 constexpr const char16_t* LEVEL_KEYS[] = {u"GAME_BEGINNER", u"GAME_INTERMEDIATE", u"GAME_EXPERT"};
+// In DealRules order.
+constexpr const char16_t* RULES_KEYS[DEAL_RULES_COUNT] = {u"RULES_CLASSIC", u"RULES_SAFE_START",
+                                                          u"RULES_NO_GUESS"};
 
 int IndexOrNone(std::uint32_t value, int count) {
     return value < static_cast<std::uint32_t>(count) ? static_cast<int>(value) : -1;
@@ -34,7 +37,8 @@ BestTimesDialog::BestTimesDialog(QWidget* owner, Game& shown, std::vector<std::u
       boardNames(std::move(names)),
       board(currentBoard),
       division(shown.division),
-      level(shown.level) {
+      level(shown.level),
+      rules(shown.bestRules) {
     setModal(true);
     setWindowTitle(MenuDialogTitle(u"GAME_TABLE"));
 
@@ -53,6 +57,11 @@ BestTimesDialog::BestTimesDialog(QWidget* owner, Game& shown, std::vector<std::u
         levelList->addItem(MenuText(key));
     }
     levelList->setCurrentIndex(IndexOrNone(level, levelList->count()));
+    rulesList = new QComboBox(this);
+    for (const char16_t* key : RULES_KEYS) {
+        rulesList->addItem(Text(key));
+    }
+    rulesList->setCurrentIndex(static_cast<int>(rules));
 
     // Only a choice the player makes counts, never the selection set above.
     connect(boardList, &QComboBox::activated, this, [this](int index) {
@@ -65,6 +74,10 @@ BestTimesDialog::BestTimesDialog(QWidget* owner, Game& shown, std::vector<std::u
     });
     connect(levelList, &QComboBox::activated, this, [this](int index) {
         level = static_cast<std::uint32_t>(index);
+        Refresh();
+    });
+    connect(rulesList, &QComboBox::activated, this, [this](int index) {
+        rules = static_cast<DealRules>(index);
         Refresh();
     });
 
@@ -101,9 +114,11 @@ BestTimesDialog::BestTimesDialog(QWidget* owner, Game& shown, std::vector<std::u
     choices->addWidget(subdivisionList, 1, 1);
     choices->addWidget(PlainLabel(QStringLiteral("Level"), this), 0, 2);
     choices->addWidget(levelList, 1, 2);
-    choices->setColumnStretch(0, 1);
-    choices->setColumnStretch(1, 1);
-    choices->setColumnStretch(2, 1);
+    choices->addWidget(PlainLabel(Text(u"BEST_RULES"), this), 0, 3);
+    choices->addWidget(rulesList, 1, 3);
+    for (int column = 0; column < 4; ++column) {
+        choices->setColumnStretch(column, 1);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(resetButton);
@@ -143,7 +158,7 @@ void BestTimesDialog::ShowGameList() {
 }
 
 void BestTimesDialog::Refresh() {
-    ShowTable(ReadBestTimes(level, division, SelectedBoardName()));
+    ShowTable(ReadBestTimes(level, division, SelectedBoardName(), rules));
 }
 
 const char16_t* BestTimesDialog::SelectedBoardName() const {
@@ -156,7 +171,7 @@ const char16_t* BestTimesDialog::SelectedBoardName() const {
 bool BestTimesDialog::ShowsGameList() const {
     // Lists are stored under the board's name, so two boards of one name
     // share a list.
-    return level == game.level && division == game.division &&
+    return level == game.level && division == game.division && rules == game.bestRules &&
            SameText(SelectedBoardName(), game.boardName);
 }
 

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "core/Deal.h"
+
 struct BestTimeTable;
 class Game;
 class QComboBox;
 class QPushButton;
 class QTreeWidget;
 
-// Browses the stored best times of every board, subdivision and level, and
+// Browses the stored best times of every board, subdivision, level and set
+// of rules (classic, safe start, no guessing: each keeps lists of its own), and
 // resets the list of the game in progress. It starts from the current board,
 // subdivision and level and shows the Game's list; choosing another
 // combination reads that one from the store. OK and the close box end it;
@@ -26,6 +29,7 @@ class BestTimesDialog : public QDialog {
     QComboBox* BoardList() const { return boardList; }
     QComboBox* SubdivisionList() const { return subdivisionList; }
     QComboBox* LevelList() const { return levelList; }
+    QComboBox* RulesList() const { return rulesList; }
     QTreeWidget* Rows() const { return rows; }
     QPushButton* ResetButton() const { return resetButton; }
     QPushButton* OkButton() const { return okButton; }
@@ -48,10 +52,12 @@ class BestTimesDialog : public QDialog {
     int board = -1;
     std::uint32_t division = 0;
     std::uint32_t level = 0;
+    DealRules rules = DealRules::Classic;
 
     QComboBox* boardList = nullptr;
     QComboBox* subdivisionList = nullptr;
     QComboBox* levelList = nullptr;
+    QComboBox* rulesList = nullptr;
     QTreeWidget* rows = nullptr;
     QPushButton* resetButton = nullptr;
     QPushButton* okButton = nullptr;

@@ -11,3 +11,5 @@ void ShowBestTimesDialog(QWidget* owner, Game& game);
 // The host rebuilds the atlas after each change.
 void ShowOptionsDialog(QWidget* owner, GameHost& host);
 void ShowAboutDialog(QWidget* owner);
+// Shows the deal number of the game in play and deals a typed one.
+void ShowDealNumberDialog(QWidget* owner, Game& game);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 #include "base/Log.h"
 #include "base/LogMessages.h"
@@ -19,6 +20,19 @@ constexpr int FACE_ROW = 32;
 constexpr std::uint32_t FACE_HELD = 4;
 constexpr int BITMAP_WIDTH = 190;
 constexpr int BITMAP_HEIGHT = 64;
+// The minus sign's tile, right of the five faces.
+constexpr int MINUS_X = 5 * FACE_SIZE;
+constexpr int MINUS_Y = DIGIT_HEIGHT;
+constexpr int LEAST_PLACES = 3;
+
+int DigitsOf(std::uint64_t value) {
+    int digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
 
 }  // namespace
 
@@ -31,7 +45,19 @@ StatusButton::StatusButton(int id, const Game* shown, QWidget* parent)
 
 QSize StatusButton::sizeHint() const {
     return controlId == STATUS_FACE_CONTROL ? QSize(FACE_SIZE, FACE_SIZE)
-                                            : QSize(DISPLAY_WIDTH, DIGIT_HEIGHT);
+                                            : QSize(DIGIT_WIDTH * Places(), DIGIT_HEIGHT);
+}
+
+// The counter shows as many digits as the board's mines need, and a minus
+// sign before them when more flags than mines are set; the clock three.
+int StatusButton::Places() const {
+    if (controlId != STATUS_COUNTER_CONTROL || game == nullptr) {
+        return LEAST_PLACES;
+    }
+    const std::int64_t left = game->minesLeft;
+    const int shown =
+        DigitsOf(static_cast<std::uint64_t>(left < 0 ? -left : left)) + (left < 0 ? 1 : 0);
+    return std::max({LEAST_PLACES, DigitsOf(game->mineTotal), shown});
 }
 
 std::optional<std::uint32_t> StatusButton::Showing() const {
@@ -43,7 +69,8 @@ std::optional<std::uint32_t> StatusButton::Showing() const {
         return isDown() ? FACE_HELD : source->face;
     }
     if (controlId == STATUS_COUNTER_CONTROL) {
-        return source->minesLeft > 0 ? static_cast<std::uint32_t>(source->minesLeft) : 0;
+        // Negative values as their two's complement: painted tells them apart.
+        return static_cast<std::uint32_t>(source->minesLeft);
     }
     return source->clock;
 }
@@ -82,12 +109,23 @@ void StatusButton::paintEvent(QPaintEvent*) {
         return;
     }
 
-    const std::uint32_t value = *showing;
-    const std::uint32_t digits[3] = {(value / 100) % 10, (value / 10) % 10, value % 10};
-    for (int place = 0; place < 3; ++place) {
-        painter.drawImage(
-            QPoint(DIGIT_WIDTH * place, 0), bitmap,
-            QRect(DIGIT_WIDTH * static_cast<int>(digits[place]), 0, DIGIT_WIDTH, DIGIT_HEIGHT));
+    // The digits from the right, with leading zeros; a negative counter
+    // keeps its leftmost place for the minus sign.
+    const bool counter = controlId == STATUS_COUNTER_CONTROL;
+    const std::int64_t signedValue =
+        counter ? static_cast<std::int32_t>(*showing) : static_cast<std::int64_t>(*showing);
+    std::uint64_t magnitude =
+        static_cast<std::uint64_t>(signedValue < 0 ? -signedValue : signedValue);
+    const int places = counter ? Places() : LEAST_PLACES;
+    for (int place = places - 1; place >= 0; --place) {
+        const QPoint at(DIGIT_WIDTH * place, 0);
+        if (place == 0 && signedValue < 0) {
+            painter.drawImage(at, bitmap, QRect(MINUS_X, MINUS_Y, DIGIT_WIDTH, DIGIT_HEIGHT));
+            continue;
+        }
+        const int digit = static_cast<int>(magnitude % 10);
+        magnitude /= 10;
+        painter.drawImage(at, bitmap, QRect(DIGIT_WIDTH * digit, 0, DIGIT_WIDTH, DIGIT_HEIGHT));
     }
     painted = showing;
 }
@@ -112,6 +150,10 @@ QSize StatusPanel::sizeHint() const {
 }
 
 void StatusPanel::RedrawCounter() {
+    // A board of more mines, or a minus sign, widens the counter.
+    if (counter->width() != counter->NeededWidth()) {
+        LayOut();
+    }
     counter->Refresh();
 }
 
@@ -134,7 +176,7 @@ void StatusPanel::LayOut() {
     const int left = area.left();
     const int right = area.left() + area.width();
     const int top = area.top();
-    counter->setGeometry(left + 3, top, DISPLAY_WIDTH, DIGIT_HEIGHT);
+    counter->setGeometry(left + 3, top, counter->NeededWidth(), DIGIT_HEIGHT);
     face->setGeometry((right - left - FACE_SIZE) / 2, top, FACE_SIZE, FACE_SIZE);
     clock->setGeometry(right - DISPLAY_WIDTH, top, DISPLAY_WIDTH, DIGIT_HEIGHT);
 }

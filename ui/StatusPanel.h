@@ -32,6 +32,10 @@ class StatusButton : public QAbstractButton {
     // asks for the face), and each paint costs a composition of the window.
     void Refresh();
 
+    // The width the display needs now: the counter grows with the board's
+    // mines and a minus sign.
+    int NeededWidth() const { return sizeHint().width(); }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     QSize sizeHint() const override;
@@ -40,6 +44,8 @@ class StatusButton : public QAbstractButton {
     // The face tile or the number the display would show now; nothing when
     // there is no game to show.
     std::optional<std::uint32_t> Showing() const;
+    // Digit places the display needs now.
+    int Places() const;
 
     int controlId;
     // Null for a panel with no game to show.

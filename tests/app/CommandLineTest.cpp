@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -11,6 +12,7 @@ struct Case {
     std::vector<const char*> arguments;
     CommandLineRequest request;
     const char* refused;
+    std::optional<std::uint32_t> seed = std::nullopt;
 };
 
 TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
@@ -32,6 +34,13 @@ TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
         {{"-platform"}, CommandLineRequest::Refuse, "-platform"},
         {{"-platform=xcb"}, CommandLineRequest::Refuse, "-platform=xcb"},
         {{"-reverse", "board.qvm"}, CommandLineRequest::Refuse, "board.qvm"},
+        {{"--seed", "42"}, CommandLineRequest::Play, "", 42u},
+        {{"--seed=4294967295"}, CommandLineRequest::Play, "", 4294967295u},
+        {{"--seed", "0", "--version"}, CommandLineRequest::ShowVersion, "", 0u},
+        {{"--seed"}, CommandLineRequest::Refuse, "--seed "},
+        {{"--seed", "4294967296"}, CommandLineRequest::Refuse, "--seed 4294967296"},
+        {{"--seed=-1"}, CommandLineRequest::Refuse, "--seed=-1"},
+        {{"--seed", "12x"}, CommandLineRequest::Refuse, "--seed 12x"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"quarvel"};
@@ -40,6 +49,9 @@ TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
         SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
         EXPECT_EQ(reading.request, c.request);
         EXPECT_EQ(reading.refused, c.refused);
+        if (c.request != CommandLineRequest::Refuse) {
+            EXPECT_EQ(reading.seed, c.seed);
+        }
     }
     const char* withChoices[] = {"quarvel", "-platform", "wayland", "--display", ":7"};
     CommandLineReading choices = ReadCommandLine(5, withChoices);
@@ -60,11 +72,12 @@ TEST(CommandLineTest, VersionLineComesFromTheVersionBlock) {
     EXPECT_NE(theVersion.productVersionMS, 0u);
 }
 
-TEST(CommandLineTest, UsageNamesBothOptions) {
+TEST(CommandLineTest, UsageNamesEveryOption) {
     const std::string usage = UsageText();
     EXPECT_EQ(usage.rfind("Usage: quarvel", 0), 0u);
     EXPECT_NE(usage.find("--help"), std::string::npos);
     EXPECT_NE(usage.find("--version"), std::string::npos);
+    EXPECT_NE(usage.find("--seed N"), std::string::npos);
     EXPECT_EQ(usage.back(), '\n');
 }
 

@@ -467,8 +467,11 @@ TEST_F(ArtOutput, PanelBitmapHoldsTenDistinctDigitsAndFiveFaces) {
         }
     }
     EXPECT_LT(faceBrightness[4], 0.9 * faceBrightness[0]) << "the pressed face must look darker";
+    // The minus sign right of the faces: its middle lit, its top dark.
+    EXPECT_GT(at(169, 48).g, 200.0) << "the minus sign's middle";
+    EXPECT_LT(at(169, 36).g, 60.0) << "no top segment on the minus sign";
     for (int y = 32; y < 64; ++y) {
-        for (int x = 160; x < 190; ++x) {
+        for (int x = 179; x < 190; ++x) {
             const Rgb p = at(x, y);
             ASSERT_EQ(p.r + p.g + p.b, 0.0) << "unused corner at " << x << "," << y;
         }

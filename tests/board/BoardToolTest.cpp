@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
+#include "core/Deal.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -267,7 +272,9 @@ TEST(ShippedSolids, CsaszarPolyhedronIsATorusOfSevenPointsAllJoined) {
             for (std::size_t k = 0; k < 3; ++k) {
                 std::uint32_t a = face[k];
                 std::uint32_t b = face[(k + 1) % 3];
-                if (std::count(other.begin(), other.end(), a) + std::count(other.begin(), other.end(), b) > 0) {
+                if (std::count(other.begin(), other.end(), a) +
+                        std::count(other.begin(), other.end(), b) >
+                    0) {
                     continue;
                 }
                 EXPECT_FALSE(Pierces(solid.points[a], solid.points[b], solid.points[other[0]],
@@ -468,8 +475,9 @@ TEST_F(ImportTest, RefusesWithAReason) {
         SCOPED_TRACE(sides);
         Solid solid;
         std::string error;
-        EXPECT_TRUE(ImportMesh(Write("fine.obj", Bipyramid(sides)), "Spinning Top", solid, &error) &&
-                    WriteSolid(solid, folder.File("top.qvm"), &error))
+        EXPECT_TRUE(
+            ImportMesh(Write("fine.obj", Bipyramid(sides)), "Spinning Top", solid, &error) &&
+            WriteSolid(solid, folder.File("top.qvm"), &error))
             << error;
         std::size_t quadrilaterals = 0;
         for (const Polygon& face : solid.divisions[1]) {
@@ -546,7 +554,8 @@ TEST_F(ImportTest, ToolCommandsAnswerWithTheirExitCodes) {
         {"info '" + good + "'",
          0,
          {"Name: Cube", "1            0          6               0          0         4",
-          "1            6      0.0000 % (0)         90.0 deg (0)            4 to 4      4.000e+00"}},
+          "1            6      0.0000 % (0)         90.0 deg (0)            4 to 4      "
+          "4.000e+00"}},
         {"info '" + bad + "'",
          1,
          {"subdivision 1: ERROR 0023: Object name is too long (35 characters, at most 31)",
@@ -563,6 +572,18 @@ TEST_F(ImportTest, ToolCommandsAnswerWithTheirExitCodes) {
          1,
          {"cannot open"}},
         {"import x.obj -o y.qvm", 2, {"--name NAME"}},
+        {"info '" + good + "' --deals 4",
+         0,
+         {"Twin cells", "1            6           0         0             0",
+          "twins: 0+1 2+3 4+5"}},
+        {"deal '" + good + "' --safe --no-guess", 2, {"exclude each other"}},
+        {"deal '" + good + "' --level 4", 2, {"--level takes a number from 1 to 3"}},
+        {"deal '" + good + "' --start 6", 1, {"no cell 6"}},
+        {"deal '" + good + "' --deals 3", 2, {"not an option of deal"}},
+        {"info '" + good + "' --safe", 2, {"not an option of info"}},
+        // One mine on six faces, kept off the first face and its four
+        // neighbours: it can only be on the face opposite.
+        {"deal '" + good + "' --safe --start 0 --seed 9", 0, {" 0 1\n"}},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -571,6 +592,56 @@ TEST_F(ImportTest, ToolCommandsAnswerWithTheirExitCodes) {
         for (const std::string& text : c.says) {
             EXPECT_NE(run.output.find(text), std::string::npos) << run.output;
         }
+    }
+}
+
+// A deal is the game's: the same seed deals the same games, another seed
+// others, and the number printed deals its game again.
+TEST_F(ImportTest, DealsAsTheGameDealsAndNumbersDealAgain) {
+    std::string ball = folder.File("ball.qvm");
+    ASSERT_EQ(RunTool(folder, "make 'Soccer Ball' -o '" + ball + "'").status, 0);
+    struct Case {
+        std::string options;
+        DealRules rules;
+    };
+    const Case cases[] = {{"--level 3", DealRules::Classic},
+                          {"--level 3 --safe", DealRules::SafeStart},
+                          {"--level 3 --no-guess", DealRules::NoGuess}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::string deal = "deal '" + ball + "' --division 2 --count 3 " + c.options;
+        ToolRun first = RunTool(folder, deal + " --seed 5 --start 7");
+        ToolRun again = RunTool(folder, deal + " --seed 5 --start 7");
+        ToolRun other = RunTool(folder, deal + " --seed 6 --start 7");
+        ASSERT_EQ(first.status, 0) << first.output;
+        EXPECT_EQ(first.output, again.output);
+        EXPECT_NE(first.output, other.output);
+        std::istringstream lines(first.output);
+        std::string line;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::uint64_t number = 0;
+            int start = -1;
+            words >> number >> start;
+            Deal read;
+            ASSERT_TRUE(DealFromNumber(number, read)) << line;
+            EXPECT_EQ(read.rules, c.rules);
+            EXPECT_EQ(read.level, 2u);
+            EXPECT_EQ(read.division, 1u);
+            EXPECT_EQ(start, 7);
+            std::vector<int> mines;
+            for (int mine; words >> mine;) {
+                mines.push_back(mine);
+            }
+            EXPECT_EQ(mines.size(), 27u) << "15 % of 180 cells";
+            if (c.rules != DealRules::Classic) {
+                EXPECT_EQ(std::count(mines.begin(), mines.end(), 7), 0)
+                    << "a mine on the first cell";
+            }
+            ++count;
+        }
+        EXPECT_EQ(count, 3);
     }
 }
 

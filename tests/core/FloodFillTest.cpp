@@ -20,9 +20,7 @@ struct ReferenceGame {
         if (state == 0)
             return;
         for (const Cell& cell : board.cells) {
-            if (!cell.IsOpened() && !cell.IsFlagged())
-                return;
-            if (cell.IsMine() && !cell.IsFlagged())
+            if (cell.IsMine() ? !cell.IsFlagged() : !cell.IsOpened())
                 return;
         }
         state = 0;
@@ -50,7 +48,8 @@ struct ReferenceGame {
     }
 };
 
-void Deal(Board& board, std::mt19937& random, double density, double flagged, bool flagExactly) {
+void DealRandomly(Board& board, std::mt19937& random, double density, double flagged,
+                  bool flagExactly) {
     std::bernoulli_distribution mine(density), flag(flagged);
     for (Cell& cell : board.cells) {
         cell.flags = mine(random) ? CELL_MINE : 0;
@@ -81,7 +80,7 @@ TEST(FloodFill, MatchesTheRecursiveOpeningOnSeededBoards) {
 
         ReferenceGame reference;
         reference.board = shape;
-        Deal(reference.board, random, density, 0.05, flagExactly);
+        DealRandomly(reference.board, random, density, 0.05, flagExactly);
         Board board = reference.board;
 
         RecordingHost host;

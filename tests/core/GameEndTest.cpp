@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/core/GameFixture.h"
 
 namespace {
@@ -22,23 +25,63 @@ class End : public GameFixture {
     }
 };
 
-TEST_F(End, WinsWithEveryMineFlaggedEvenWithAnExtraFlag) {
-    Arrange({At6(0, 0), At6(3, 3)});
-    game.state = GAME_RUNNING;
-    At(At6(0, 0)).flags |= CELL_FLAG;
-    At(At6(3, 3)).flags |= CELL_FLAG;
-    At(At6(1, 4)).flags |= CELL_FLAG;  // a wrong flag does not stop the victory
-    game.minesLeft = -1;
-    OpenAllSafeBut(At6(1, 4));
-    OpenAllSafeBut(At6(5, 5));
-    At(At6(5, 5)).flags &= static_cast<std::uint16_t>(~CELL_OPENED);
-    game.clock = 42;
-    Rules::OpenCell(game, At6(5, 5));
-    EXPECT_EQ(game.state, 0u);
-    EXPECT_EQ(game.face, FACE_WON);
-    EXPECT_EQ(game.minesLeft, -1);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"stop 1", "play 2", "face", "winner",
-                                                    "post 40013", "counter"}));
+// Won when every safe cell is open and every mine flagged, and only then: a
+// flag on a safe cell is no cell done.
+TEST_F(End, WinsOnlyWithEverySafeCellOpenAndEveryMineFlagged) {
+    const int mineA = At6(0, 0), mineB = At6(3, 3), safe = At6(1, 4), other = At6(5, 5);
+    struct Case {
+        const char* name;
+        std::vector<int> flags;   // besides these, every safe cell but `closed` is open
+        std::vector<int> closed;  // safe cells left closed (flagged or not)
+        bool openEverySafe;       // false: nothing opened at all
+        int open;                 // the last action opens this cell (-1: marks `mark`)
+        int mark;
+        bool won;
+    };
+    const Case cases[] = {
+        {"the last safe cell opened", {mineA, mineB}, {other}, true, other, -1, true},
+        {"the last mine flagged", {mineA}, {}, true, -1, mineB, true},
+        {"every cell flagged", {}, {}, false, -1, mineB, false},
+        {"one wrong flag on the last safe cell", {mineA, mineB}, {safe}, true, -1, -1, false},
+        {"a wrong flag beside an open board",
+         {mineA, mineB, safe},
+         {safe, other},
+         true,
+         other,
+         -1,
+         false},
+        {"every safe cell open, a mine unflagged", {mineA}, {}, true, other, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange({mineA, mineB});
+        game.state = GAME_RUNNING;
+        for (int i = 0; i < 36; ++i) {
+            bool closed = std::find(c.closed.begin(), c.closed.end(), i) != c.closed.end();
+            if (!c.openEverySafe) {
+                if (i != mineB) {
+                    At(i).flags |= CELL_FLAG;
+                }
+            } else if (!At(i).IsMine() && !closed) {
+                At(i).flags |= CELL_OPENED;
+            }
+        }
+        for (int cell : c.flags) {
+            At(cell).flags |= CELL_FLAG;
+        }
+        if (c.closed == std::vector<int>{safe}) {
+            At(safe).flags |= CELL_FLAG;  // the flag is on the one safe cell not open
+        }
+        if (c.open >= 0) {
+            Rules::OpenCell(game, c.open);
+        } else if (c.mark >= 0) {
+            Rules::MarkCell(game, c.mark);
+        } else {
+            Rules::CheckEnd(game);
+        }
+        EXPECT_EQ(game.face == FACE_WON, c.won);
+        EXPECT_EQ(game.state == 0, c.won);
+    }
 }
 
 TEST_F(End, AnUnflaggedMineBlocksTheVictoryUntilItIsFlagged) {
@@ -76,17 +119,19 @@ TEST_F(End, WinnerDialogOnlyForATimeBelowTheTenthBest) {
     }
 }
 
-TEST_F(End, FirstActionCanWinAtOnceOnABoardWithoutMines) {
-    // 19 cells at Beginner get no mine: any opening wins.
+TEST_F(End, NoBoardOfTwoCellsOrMoreIsWonByItsFirstClick) {
+    // 19 cells at Beginner would get no mine by the share alone.
     Use(RingBoard(19));
     Rules::NewGame(game);
-    ASSERT_EQ(game.minesLeft, 0);
+    ASSERT_EQ(game.minesLeft, 1);
+    int safe = 0;
+    while (At(safe).IsMine() || At(safe).Count() != 0) {
+        ++safe;
+    }
     host.calls.clear();
-    Rules::OpenCell(game, 5);
-    EXPECT_EQ(game.face, FACE_WON);
-    EXPECT_EQ(host.Count("winner"), 1);
-    EXPECT_EQ(host.Count("play 2"), 1);
-    EXPECT_EQ(game.clock, 0u);
+    Rules::OpenCell(game, safe);
+    EXPECT_NE(game.face, FACE_WON);
+    EXPECT_FALSE(host.Has("winner"));
 }
 
 TEST_F(End, ClockCountsFromTheFirstActionAndStopsAt999) {

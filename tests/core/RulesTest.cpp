@@ -17,16 +17,17 @@ TEST(Random, MatchesTheRuntimeSequence) {
     EXPECT_EQ(values, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
 }
 
-class Deal : public GameFixture {};
+class Dealing : public GameFixture {};
 
-TEST_F(Deal, MineCountFollowsDensityCutTowardZero) {
+TEST_F(Dealing, MineCountFollowsDensityCutTowardZero) {
     struct Case {
         int cells;
         std::uint32_t level;
         int mines;
     };
-    const Case cases[] = {{19, 0, 0},     {20, 0, 1},     {1280, 0, 64},
-                          {1280, 1, 128}, {1280, 2, 192}, {1280, 7, 64}};
+    // Two cells or more always get a mine, so no game is won by one click.
+    const Case cases[] = {{1, 0, 0},     {2, 2, 1},      {19, 0, 1},     {20, 0, 1},
+                          {1280, 0, 64}, {1280, 1, 128}, {1280, 2, 192}, {1280, 7, 64}};
     for (const Case& c : cases) {
         Use(RingBoard(c.cells));
         game.level = c.level;
@@ -43,7 +44,7 @@ TEST_F(Deal, MineCountFollowsDensityCutTowardZero) {
     }
 }
 
-TEST_F(Deal, ResetsStateAndAsksForTimerSoundAndRedraws) {
+TEST_F(Dealing, ResetsStateAndAsksForTimerSoundAndRedraws) {
     Use(QuadTorusBoard(8, 8));
     game.clock = 55;
     game.face = FACE_LOST;
@@ -54,15 +55,15 @@ TEST_F(Deal, ResetsStateAndAsksForTimerSoundAndRedraws) {
     EXPECT_EQ(game.clock, 0u);
     EXPECT_EQ(board.animation, ANIM_NEW_GAME);
     EXPECT_EQ(board.animationStart, 1234u);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"atlas", "timer start", "counter", "face",
-                                                    "clock", "loop 1"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"atlas", "message", "timer start", "counter",
+                                                    "face", "clock", "loop 1"}));
     for (const Cell& cell : board.cells) {
         EXPECT_TRUE(cell.flags & CELL_FRESH);
         EXPECT_FALSE(cell.flags & (CELL_OPENED | CELL_FLAG | CELL_QUESTION | CELL_PRESSED));
     }
 }
 
-TEST_F(Deal, BoardWithoutVerticesDealsNothing) {
+TEST_F(Dealing, BoardWithoutVerticesDealsNothing) {
     Use(Board{});
     EXPECT_EQ(Rules::NewGame(game), 0u);
     EXPECT_EQ(game.state, GAME_RUNNING | GAME_WAITING);
@@ -70,7 +71,7 @@ TEST_F(Deal, BoardWithoutVerticesDealsNothing) {
     EXPECT_TRUE(host.calls.empty());
 }
 
-TEST_F(Deal, SameLayoutInEveryFreshRunAndCountsStayAtMostSeven) {
+TEST_F(Dealing, SameLayoutInEveryFreshRunAndCountsStayAtMostSeven) {
     // Twelve neighbours per cell at Expert density pushes many counts to the
     // limit, so the refusal rule is exercised.
     auto layout = [](PlayState& g) {
@@ -106,7 +107,7 @@ TEST_F(Deal, SameLayoutInEveryFreshRunAndCountsStayAtMostSeven) {
     EXPECT_EQ(a.minesLeft, 1080);
 }
 
-TEST_F(Deal, EqualDrawsProbeOnToTheNextFreeCell) {
+TEST_F(Dealing, EqualDrawsProbeOnToTheNextFreeCell) {
     // 14 cells at Expert make two attempts. Find a generator state whose two
     // draws start at the same cell: the second mine then lands one further.
     Use(RingBoard(14));

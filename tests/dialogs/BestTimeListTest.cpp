@@ -124,6 +124,36 @@ TEST_F(BestTimeListTest, AWinGoesIntoTheListOfTheCurrentLevelOnly) {
     EXPECT_EQ(StoredName(2, 0, u"Cube", 0), u"<missing>");
 }
 
+// Each set of rules keeps lists of its own beside the classic ones, which
+// stay stored under their old names.
+TEST_F(BestTimeListTest, EachSetOfRulesKeepsItsOwnList) {
+    struct Case {
+        DealRules rules;
+        const char16_t* winner;
+        std::uint32_t time;
+    };
+    const Case cases[] = {{DealRules::Classic, u"Classic", 30},
+                          {DealRules::SafeStart, u"Safe", 20},
+                          {DealRules::NoGuess, u"Logic", 10}};
+    for (const Case& c : cases) {
+        game->bestRules = c.rules;
+        game->LoadBestTimes();
+        game->clock = c.time;
+        EXPECT_EQ(InsertBestTime(*game, c.winner), 0);
+    }
+    for (const Case& c : cases) {
+        BestTimeTable table = ReadBestTimes(0, 0, u"Cube", c.rules);
+        EXPECT_EQ(std::u16string(table.names[0]), c.winner);
+        EXPECT_EQ(table.times[0], c.time);
+        EXPECT_EQ(table.times[1], 999u) << "one win a list";
+    }
+    // The classic list is where it always was.
+    EXPECT_EQ(StoredName(0, 0, u"Cube", 0), u"Classic");
+    game->bestRules = DealRules::Classic;
+    game->LoadBestTimes();
+    EXPECT_EQ(game->bestTimes[0], 30u);
+}
+
 TEST_F(BestTimeListTest, ResetClearsTheGameListInMemoryAndInTheStore) {
     FillList();
     game->SaveBestTimes();

@@ -37,10 +37,11 @@ start_instance() {  # sets pid, window and counter (its frames) of a new instanc
 
 # The menus are opened and left with common.sh's menu, which waits for each.
 downs() { printf 'Down %.0s' $(seq 1 "$1"); }
-# The menu commands that write one value each. Game: New, -, Beginner,
-# Intermediate, Expert, -, Subdivision 1 to 4. Tools: Language, -, Marks.
-choose_level()    { menu alt+g $(downs $(($1 + 1))) Return; }
-choose_division() { menu alt+g $(downs $(($1 + 4))) Return; }
+# The menu commands that write one value each. Game: New, Hint, Deal number,
+# -, Safe start, No guessing, -, Beginner, Intermediate, Expert, -,
+# Subdivision 1 to 4. Tools: Language, -, Marks.
+choose_level()    { menu alt+g $(downs $(($1 + 5))) Return; }
+choose_division() { menu alt+g $(downs $(($1 + 8))) Return; }
 toggle_marks()    { menu alt+t Down Return; }
 # Escape until the program ends: one may only leave the menu bar's keys.
 quit() {

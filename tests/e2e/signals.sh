@@ -21,7 +21,9 @@ terminated() {  # what
 # Expert from the Game menu is written at once, and kept through the signal.
 stored_level() { [ "$("$settingsTool" "$settings" read number Level 2>/dev/null)" = "$1" ]; }
 run "a game" || exit 1
-menu alt+g Down Down Down Return
+# Past New and the four fair-play items (Hint, Deal number, Safe start, No
+# guessing) to Expert.
+menu alt+g Down Down Down Down Down Down Down Return
 wait_until 20 stored_level 2 || fail "Expert was not written at once"
 terminated "SIGTERM during a game"
 stored_level 2 || fail "the level chosen before the signal was lost"

@@ -1,30 +1,46 @@
 #!/usr/bin/env bash
-# A whole game won through the real window: the tetrahedron at Beginner holds
-# no mine, so the first click wins; the winner dialog takes a name, the
-# best-times dialog follows, and the new entry is in the settings.
+# A whole game won through the real window, with a safe start: on the cube at
+# Beginner the first click keeps its face and the four around it free of the
+# one mine, which must be on the face behind; the click opens the other five,
+# eighteen turns of ten degrees bring the back into the middle, and a right
+# click there flags the mine and wins. The winner dialog takes a name, the
+# best-times dialog follows, and the entry is in the safe-start list.
 program=$(realpath "$1") build=$(realpath "$2") settingsTool=$(realpath "$3")
 . "$(dirname "$0")/common.sh"
 lay_program "$program" "$build"
 
-"$settingsTool" "$settings" write text Board Tetrahedron
+"$settingsTool" "$settings" write text Board Cube
 "$settingsTool" "$settings" write number Division 0
 "$settingsTool" "$settings" write number Level 0
+"$settingsTool" "$settings" write number 'Safe start' 1
 
 run_program || { fail "no window"; exit 1; }
-# The middle of the view is on the solid whichever face is in front.
+# The middle of the view is on the solid whichever face is in front. The
+# safe start opens the face there and the four around it; the mine is the
+# face opposite, turned to the front and flagged.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+middle=$((HEIGHT - 216))
+drawn=$(frames)
+xdotool mousemove --window "$window" 250 "$middle" click 1
+wait_for_frame "$drawn" "the first opening"
+drawn=$(frames)
+for turn in $(seq 18); do xdotool key Left; done
+wait_for_frame "$drawn" "the turn"
 before=$(shown)
-xdotool mousemove --window "$window" 250 $((top + 216)) click 1
+xdotool mousemove --window "$window" 250 "$middle" click 3
 # The winner dialog (it has no title), whose name field has the focus.
 wait_until 20 more_shown "$before" || fail "no winner dialog came"
-winner=$(xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | grep -vx "$window" | head -n 1)
+winner=$(xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null | grep -vx "$window" | head -n 1)
 [ -n "$winner" ] && focus "$winner"
 xdotool type --delay 50 "Ada"
 xdotool key Return
 table=$(find_window '^High scores$') || fail "the best-times dialog did not follow the winner dialog"
-[ "$("$settingsTool" "$settings" read text 'name l0 d0 n00 oTetrahedron')" = Ada ] ||
-  fail "the winner's name is not the first best time"
-[ "$("$settingsTool" "$settings" read number 'time l0 d0 n00 oTetrahedron')" = 0 ] ||
-  fail "the winning time is not 0 seconds"
+[ "$("$settingsTool" "$settings" read text 'name safe l0 d0 n00 oCube')" = Ada ] ||
+  fail "the winner's name is not the first best time of the safe-start list"
+time=$("$settingsTool" "$settings" read number 'time safe l0 d0 n00 oCube')
+[ -n "$time" ] && [ "$time" -lt 999 ] 2>/dev/null || fail "no winning time in the safe-start list"
+[ -z "$("$settingsTool" "$settings" read text 'name l0 d0 n00 oCube' 2>/dev/null)" ] ||
+  fail "a safe-start win went into the classic list"
 [ -z "${table:-}" ] || { focus "$table"; xdotool key Return; wait_until 20 gone "$table"; }
 focus "$window"
 xdotool key Escape

@@ -68,8 +68,10 @@ shot dealt
 
 # Expert from the Game menu: more mines on the counter.
 counter_before=$(region dealt 3 "$top" 57 32)
+# Past New and the four fair-play items (Hint, Deal number, Safe start, No
+# guessing) to Expert.
 drawn=$(frames)
-menu alt+g Down Down Down Return
+menu alt+g Down Down Down Down Down Down Down Return
 wait_until 20 stored_level 2 || fail "Expert was not stored"
 wait_for_frame "$drawn" "Expert"
 shot expert
@@ -79,7 +81,7 @@ board_before=$("$settingsRead" "$settings" read text Board)
 menu alt+b Down Return
 wait_until 20 board_changed "$board_before" || fail "the Board menu stored no other board"
 drawn=$(frames)
-menu alt+g Down Down Down Down Down Return
+menu alt+g Down Down Down Down Down Down Down Down Down Return
 wait_until 20 stored_division 1 || fail "Subdivision 2 was not stored"
 wait_for_frame "$drawn" "Subdivision 2"
 shot chosen

@@ -13,6 +13,7 @@
 #include "lang/LanguageCatalog.h"
 #include "menu/Commands.h"
 #include "menu/MenuModel.h"
+#include "settings/Settings.h"
 #include "store/Registry.h"
 #include "support/RecordingHost.h"
 #include "support/TemporaryFolder.h"
@@ -260,4 +261,57 @@ TEST_F(Commands, EveryMenuItemIsOnItsMenuAndDispatches) {
         EXPECT_TRUE(!host.calls.empty() || game->viewRotation[1] == 0.0)
             << "item " << command.id << " did nothing";
     }
+}
+
+// No guessing implies a safe start: the two items move together, are kept for
+// the next start, and a deal nobody has touched follows them at once.
+TEST_F(Commands, TheRulesItemsKeepNoGuessingWithinASafeStart) {
+    struct Case {
+        std::uint32_t safeBefore, noGuessBefore, command, safeAfter, noGuessAfter;
+        DealRules dealt;
+    };
+    const Case cases[] = {
+        {0, 0, COMMAND_SAFE_START, 1, 0, DealRules::SafeStart},
+        {0, 0, COMMAND_NO_GUESS, 1, 1, DealRules::NoGuess},
+        {1, 1, COMMAND_SAFE_START, 0, 0, DealRules::Classic},
+        {1, 1, COMMAND_NO_GUESS, 1, 0, DealRules::SafeStart},
+    };
+    for (const Case& c : cases) {
+        ChangeSetting(*game, Setting::SafeStart, c.safeBefore);
+        ChangeSetting(*game, Setting::NoGuess, c.noGuessBefore);
+        game->NewGame();
+        host.calls.clear();
+        ExecuteCommand(*game, c.command);
+        EXPECT_EQ(game->safeStart, c.safeAfter);
+        EXPECT_EQ(game->noGuess, c.noGuessAfter);
+        // A switch never stored reads as off.
+        EXPECT_EQ(Stored(u"Safe start") % 12345, c.safeAfter);
+        EXPECT_EQ(Stored(u"No guessing") % 12345, c.noGuessAfter);
+        EXPECT_TRUE(host.Has(c.safeAfter ? "item 40097 on" : "item 40097 off"));
+        EXPECT_TRUE(host.Has(c.noGuessAfter ? "item 40098 on" : "item 40098 off"));
+        EXPECT_EQ(game->deal.rules, c.dealt) << "the untouched deal follows the rules";
+        EXPECT_EQ(game->bestRules, c.dealt);
+    }
+    // A game in play keeps its rules.
+    game->OpenCell(0);
+    ExecuteCommand(*game, COMMAND_SAFE_START);
+    EXPECT_EQ(game->deal.rules, DealRules::SafeStart);
+}
+
+// A deal number deals its game again, at its level and division, on the board
+// in play; a number for a cell the board lacks is refused.
+TEST_F(Commands, ADealNumberSwitchesToItsLevelAndDivision) {
+    game->level = 0;
+    game->division = 0;
+    Deal deal{12345, DealRules::SafeStart, 2, 2, 1};
+    ASSERT_EQ(DealByNumber(*game, deal), 1u);
+    EXPECT_EQ(game->level, 2u);
+    EXPECT_EQ(game->division, 1u);
+    EXPECT_EQ(Stored(u"Level"), 2u);
+    EXPECT_EQ(Stored(u"Division"), 1u);
+    EXPECT_TRUE(game->deal == deal);
+    EXPECT_TRUE(game->dealTyped);
+    EXPECT_TRUE(game->board->cells[2].IsOpened());
+    deal.start = 60000;
+    EXPECT_EQ(DealByNumber(*game, deal), 0u);
 }

@@ -56,6 +56,8 @@ class RecordingHost : public GameHost {
     }
     void DestroyMainWindow() override { calls.push_back("destroy"); }
     void RequestFrame() override { ++frameRequests; }
+    void ShowMessage() override { calls.push_back("message"); }
+    void ReloadBestTimes() override { calls.push_back("best times"); }
 
     int Count(const std::string& call) const;
     bool Has(const std::string& call) const { return Count(call) > 0; }

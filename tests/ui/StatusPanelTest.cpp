@@ -67,6 +67,23 @@ testing::AssertionResult ShowsNumber(const QImage& shot, const QRect& area, int 
            << " showing " << value;
 }
 
+// The display shows these glyphs, one a digit place: digits and the minus
+// sign, which sits right of the five faces.
+testing::AssertionResult ShowsGlyphs(const QImage& shot, const QRect& area,
+                                     const std::string& text) {
+    if (area.size() != QSize(19 * static_cast<int>(text.size()), 32)) {
+        return testing::AssertionFailure()
+               << "display is " << area.width() << " x " << area.height() << " for " << text;
+    }
+    return ShowsBitmap(shot, area,
+                       [&](int x, int y) {
+                           const char glyph = text[static_cast<std::size_t>(x / 19)];
+                           return glyph == '-' ? QPoint(160 + x % 19, 32 + y)
+                                               : QPoint(19 * (glyph - '0') + x % 19, y);
+                       })
+           << " showing " << text;
+}
+
 testing::AssertionResult ShowsFace(const QImage& shot, const QRect& area, int tile) {
     if (area.size() != QSize(32, 32)) {
         return testing::AssertionFailure() << "face is " << area.width() << " x " << area.height();
@@ -143,24 +160,33 @@ class StatusPanelTest : public testing::Test {
     StatusPanel* panel = nullptr;
 };
 
-TEST_F(StatusPanelTest, CounterAndClockShowTheirLastThreeDigits) {
+// The counter shows as many digits as the board's mines need and a minus
+// sign when more flags than mines are set; the clock its last three digits.
+TEST_F(StatusPanelTest, CounterShowsEveryDigitAndItsSignAndTheClockThree) {
     struct Case {
         std::int32_t minesLeft;
+        std::uint32_t mineTotal;
         std::uint32_t clock;
-        int counterShows;
+        const char* counterShows;
         int clockShows;
     };
     const Case cases[] = {
-        {40, 0, 40, 0},         {-1, 7, 0, 7},        {-120, 59, 0, 59},
-        {INT_MIN, 999, 0, 999}, {1234, 1000, 234, 0}, {999, 100, 999, 100},
+        {40, 40, 0, "040", 0},
+        {-1, 10, 7, "-01", 7},
+        {-120, 10, 59, "-120", 59},
+        {1024, 1024, 1000, "1024", 0},
+        {5, 1024, 999, "0005", 999},
+        {-3, 1024, 100, "-003", 100},
+        {-123456, 192, 999, "-123456", 999},
     };
     for (const Case& c : cases) {
         game.minesLeft = c.minesLeft;
+        game.mineTotal = c.mineTotal;
         game.clock = c.clock;
         panel->RedrawCounter();
         panel->RedrawClock();
         QImage shot = Shot(*panel);
-        EXPECT_TRUE(ShowsNumber(shot, panel->CounterButton()->geometry(), c.counterShows))
+        EXPECT_TRUE(ShowsGlyphs(shot, panel->CounterButton()->geometry(), c.counterShows))
             << "mines left " << c.minesLeft;
         EXPECT_TRUE(ShowsNumber(shot, panel->ClockButton()->geometry(), c.clockShows))
             << "clock " << c.clock;

@@ -31,7 +31,10 @@ QPolygonF VerticalBar(double top, double bottom, double middleX, double half) {
                       QPointF(middleX - half, bottom - half), QPointF(middleX - half, top + half)});
 }
 
-void PaintDigit(QPainter& painter, int digit, double x0) {
+// The middle segment alone: a minus sign in the digits' own style.
+constexpr unsigned MINUS_SEGMENTS = 0b1000000;
+
+void PaintSegments(QPainter& painter, unsigned segments, double x0) {
     constexpr double half = 1.7;  // half a segment's thickness
     constexpr double gap = 0.6;   // between the ends of two segments
     const double left = x0 + 3.0;
@@ -50,7 +53,7 @@ void PaintDigit(QPainter& painter, int digit, double x0) {
     };
     painter.setPen(Qt::NoPen);
     for (std::size_t k = 0; k < bars.size(); ++k) {
-        const bool lit = (SEGMENTS[static_cast<std::size_t>(digit)] >> k) & 1u;
+        const bool lit = (segments >> k) & 1u;
         painter.setBrush(lit ? LIT : UNLIT);
         painter.drawPolygon(bars[k]);
     }
@@ -150,8 +153,13 @@ QImage PaintPanelBitmap() {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int digit = 0; digit <= 9; ++digit) {
-        PaintDigit(painter, digit, PANEL_DIGIT_WIDTH * digit);
+        PaintSegments(painter, SEGMENTS[static_cast<std::size_t>(digit)],
+                      PANEL_DIGIT_WIDTH * digit);
     }
+    painter.save();
+    painter.translate(0, PANEL_MINUS_Y);
+    PaintSegments(painter, MINUS_SEGMENTS, PANEL_MINUS_X);
+    painter.restore();
     const std::array<Look, 4> looks = {Look::Smile, Look::Surprised, Look::Sad, Look::Sunglasses};
     for (int f = 0; f <= 4; ++f) {
         const bool pressed = f == 4;

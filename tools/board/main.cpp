@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BoardTool.h"
+#include "DealTool.h"
 #include "Shapes.h"
 
 namespace {
@@ -17,9 +18,23 @@ Commands:
   --version                             show the version (the game's own) and exit
   list                                  list the boards that ship with the game
   make NAME -o FILE                     write one shipped board (NAME as listed)
-  info FILE                             show a board file's name, the cells of each
+  info FILE [--deals N]                 show a board file's name, the cells of each
                                         subdivision, the largest neighbour count and
-                                        every problem the game would refuse it for
+                                        every problem the game would refuse it for;
+                                        then, for each subdivision, its twin cells
+                                        (two cells no number can tell apart) and how
+                                        many of N random safe-start deals (default
+                                        10) need a guess at each level
+  deal FILE [--division D] [--level L] [--safe | --no-guess] [--start CELL]
+       [--seed S] [--count N]           deal N games (default 1) one after another as
+                                        the game deals them, on subdivision D (1 to 4,
+                                        default 1) at level L (1 Beginner, 2
+                                        Intermediate, 3 Expert; default 1), with the
+                                        classic rules, a safe start or no guessing;
+                                        from seed S (default: a random one) and with
+                                        CELL opened first (default: a random cell).
+                                        One line a deal: its deal number, the first
+                                        cell, then the mine cells
   import MESH -o FILE --name NAME       make a board from a closed OBJ or OFF mesh;
                                         subdivisions 2 to 4 split triangles in four
                                         and other faces into quadrilaterals
@@ -36,30 +51,123 @@ int Usage(const std::string& message) {
     return 2;
 }
 
-// Pulls "-o FILE" and "--name NAME" out of the arguments after the command.
+// The options after the command: values and switches.
 struct Options {
     std::vector<std::string> positional;
     std::string output;
     std::string name;
     bool hasName = false;
+    std::vector<std::pair<std::string, std::string>> values;
+    bool safe = false;
+    bool noGuess = false;
+
+    const std::string* Value(const std::string& key) const {
+        for (const auto& [k, v] : values) {
+            if (k == key) {
+                return &v;
+            }
+        }
+        return nullptr;
+    }
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "-o" || arg == "--output" || arg == "--name") {
+        if (arg == "-o" || arg == "--output" || arg == "--name" || arg == "--division" ||
+            arg == "--level" || arg == "--start" || arg == "--seed" || arg == "--count" ||
+            arg == "--deals") {
             if (i + 1 >= argc) {
                 problem = arg + " needs a value";
                 return false;
             }
-            (arg == "--name" ? options.name : options.output) = argv[++i];
-            options.hasName = options.hasName || arg == "--name";
+            std::string value = argv[++i];
+            if (arg == "-o" || arg == "--output") {
+                options.output = value;
+            } else if (arg == "--name") {
+                options.name = value;
+                options.hasName = true;
+            } else {
+                options.values.emplace_back(arg, value);
+            }
+        } else if (arg == "--safe") {
+            options.safe = true;
+        } else if (arg == "--no-guess") {
+            options.noGuess = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             problem = "unknown option " + arg;
             return false;
         } else {
             options.positional.push_back(arg);
         }
+    }
+    return true;
+}
+
+// A whole decimal number within [low, high].
+bool ReadNumber(const Options& options, const std::string& key, std::uint64_t low,
+                std::uint64_t high, std::uint64_t& value, std::string& problem) {
+    const std::string* text = options.Value(key);
+    if (text == nullptr) {
+        return true;
+    }
+    if (text->empty() || text->size() > 12 ||
+        text->find_first_not_of("0123456789") != std::string::npos || std::stoull(*text) < low ||
+        std::stoull(*text) > high) {
+        problem =
+            key + " takes a number from " + std::to_string(low) + " to " + std::to_string(high);
+        return false;
+    }
+    value = std::stoull(*text);
+    return true;
+}
+
+bool ReadDealRequest(const Options& options, DealRequest& request, std::string& problem) {
+    if (options.positional.size() != 1 || !options.output.empty() || options.hasName) {
+        problem = "deal takes one board file";
+        return false;
+    }
+    if (options.safe && options.noGuess) {
+        problem = "--safe and --no-guess exclude each other";
+        return false;
+    }
+    request.path = options.positional[0];
+    std::uint64_t division = 1, level = 1, count = 1, start = 0, seed = 0;
+    if (!ReadNumber(options, "--division", 1, DIVISION_COUNT, division, problem) ||
+        !ReadNumber(options, "--level", 1, 3, level, problem) ||
+        !ReadNumber(options, "--count", 1, 1000000, count, problem) ||
+        !ReadNumber(options, "--start", 0, MAX_CELLS - 1, start, problem) ||
+        !ReadNumber(options, "--seed", 0, 0xFFFFFFFFu, seed, problem)) {
+        return false;
+    }
+    request.division = static_cast<std::uint32_t>(division - 1);
+    request.level = static_cast<std::uint32_t>(level - 1);
+    request.count = static_cast<std::uint32_t>(count);
+    request.rules = options.noGuess ? DealRules::NoGuess
+                    : options.safe  ? DealRules::SafeStart
+                                    : DealRules::Classic;
+    if (options.Value("--start") != nullptr) {
+        request.start = static_cast<std::uint32_t>(start);
+    }
+    if (options.Value("--seed") != nullptr) {
+        request.seed = static_cast<std::uint32_t>(seed);
+    }
+    return true;
+}
+
+// Options that belong to one command only.
+bool OnlyFor(const Options& options, const std::string& command, std::string& problem) {
+    bool dealOptions = options.safe || options.noGuess;
+    for (const auto& [key, value] : options.values) {
+        if (key == "--deals" ? command != "info" : command != "deal") {
+            problem = key + " is not an option of " + command;
+            return false;
+        }
+    }
+    if (dealOptions && command != "deal") {
+        problem =
+            std::string(options.safe ? "--safe" : "--no-guess") + " is not an option of " + command;
+        return false;
     }
     return true;
 }
@@ -90,7 +198,7 @@ int main(int argc, char** argv) {
     }
     Options options;
     std::string problem;
-    if (!ParseOptions(argc, argv, options, problem)) {
+    if (!ParseOptions(argc, argv, options, problem) || !OnlyFor(options, command, problem)) {
         return Usage(problem);
     }
     if (command == "list") {
@@ -115,7 +223,22 @@ int main(int argc, char** argv) {
         if (options.positional.size() != 1 || !options.output.empty()) {
             return Usage("info takes one file");
         }
-        return DescribeObjectFile(options.positional[0], std::cout) ? 0 : 1;
+        std::uint64_t deals = 10;
+        if (!ReadNumber(options, "--deals", 0, 100000, deals, problem)) {
+            return Usage(problem);
+        }
+        bool builds = DescribeObjectFile(options.positional[0], std::cout);
+        if (builds && deals > 0) {
+            DescribeFairness(options.positional[0], static_cast<std::uint32_t>(deals), std::cout);
+        }
+        return builds ? 0 : 1;
+    }
+    if (command == "deal") {
+        DealRequest request;
+        if (!ReadDealRequest(options, request, problem)) {
+            return Usage(problem);
+        }
+        return PrintDeals(request, std::cout, std::cerr) ? 0 : 1;
     }
     if (command == "import") {
         if (options.positional.size() != 1 || options.output.empty() || !options.hasName) {
