@@ -152,6 +152,11 @@ int main(int argc, char** argv) {
             PreferWindowSystem(probe.Reachable());
             QSurfaceFormat::setDefaultFormat(RequestedPixelFormat());
             theApplication = Create<Application>(argc, argv);
+            // A window system without OpenGL has nowhere to show the view.
+            if (theApplication != nullptr && !OpenGLAvailable()) {
+                delete theApplication;
+                theApplication = nullptr;
+            }
         }
     }
     theAtlas = Create<TextureAtlas>();

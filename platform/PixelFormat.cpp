@@ -6,6 +6,11 @@
 #include "base/Log.h"
 #include "base/LogMessages.h"
 
+bool OpenGLAvailable() {
+    QOpenGLContext context;
+    return context.create();
+}
+
 QSurfaceFormat RequestedPixelFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);

@@ -11,6 +11,11 @@ class QSurface;
 // renderer draws in immediate mode, which a 3.0+ core context ignores.
 QSurfaceFormat RequestedPixelFormat();
 
+// Whether the window system Qt runs on gives OpenGL contexts at all: Qt's
+// off-screen platform, for one, does not, and the view's first frame would
+// end the program there. Needs the Qt application.
+bool OpenGLAvailable();
+
 // Brings up the view's context on its surface: gives an uncreated context
 // the requested format and creates it, checks that what was granted can draw
 // in immediate mode, and makes it current. Logs ERROR 0018 when no usable

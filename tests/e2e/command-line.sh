@@ -51,7 +51,8 @@ while [ -e "/tmp/.X11-unix/X${free_display#:}" ]; do free_display=:$((${free_dis
 touch "$work/runtime/wayland-stale"
 for environment in "" "DISPLAY=$free_display" "WAYLAND_DISPLAY=wayland-stale" \
                    "DISPLAY=$free_display WAYLAND_DISPLAY=wayland-gone" \
-                   "QT_QPA_PLATFORM=xcb DISPLAY=$free_display" "QT_QPA_PLATFORM=wayland"; do
+                   "QT_QPA_PLATFORM=xcb DISPLAY=$free_display" "QT_QPA_PLATFORM=wayland" \
+                   "QT_QPA_PLATFORM=offscreen"; do
   # shellcheck disable=SC2086
   run 1 $environment --
   lines=$(wc -l <"$work/err")
@@ -65,7 +66,7 @@ done
 # Qt's own options are Qt's: accepted, and -platform and -display decide
 # where the window is looked for. The line names the program as started.
 for arguments in "-platform xcb -display $free_display" "--platform xcb --display $free_display" \
-                 "-reverse -style=fusion" "-style fusion -qwindowtitle Mines"; do
+                 "-reverse -style=fusion" "-style fusion -qwindowtitle Mines" "-platform offscreen"; do
   # shellcheck disable=SC2086
   run 1 -- $arguments
   grep -q "xvfb-run $work/program/quarvel gives it a virtual one" "$work/err" \
