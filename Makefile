@@ -21,8 +21,9 @@ PACKAGES.build = cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev libgl1
 PACKAGES.run = $(PACKAGES.build) qt6-qpa-plugins qt6-wayland fonts-dejavu-core qt6-translations-l10n
 # The suite: the tools the end-to-end scripts drive the program with
 # (xdotool, xprop, ImageMagick's import and compare), a nested weston for the
-# Wayland run, and the validators of the installed files.
-PACKAGES.test = $(PACKAGES.run) xdotool x11-utils imagemagick weston \
+# Wayland run, a window manager to maximise under, and the validators of the
+# installed files.
+PACKAGES.test = $(PACKAGES.run) xdotool x11-utils imagemagick weston openbox \
   appstream desktop-file-utils
 # The suite again under the sanitizers, and the fuzz targets, need clang.
 PACKAGES.sanitize = $(PACKAGES.test) clang libclang-rt-14-dev llvm

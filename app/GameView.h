@@ -7,6 +7,7 @@
 #include "app/FrameCounter.h"
 
 class Game;
+class QLabel;
 
 // The OpenGL view that fills the main window's client area. It turns Qt's
 // mouse events into the window's mouse handling and draws the frame, only
@@ -42,10 +43,12 @@ class GameView : public QOpenGLWidget {
 
   private:
     double FramePeriod() const;
+    void ShowPauseNote(bool shown);
 
     Game& game;
     // Wheel turns of less than a notch (touch pads) add up until one is whole.
     int wheelRemainder = 0;
+    QLabel* pauseNote = nullptr;
     bool ready = false;
     bool failed = false;
     FrameCounter frames;

@@ -14,7 +14,6 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/TerminationSignals.h"
-#include "ui/Version.h"
 #include "base/Log.h"
 #include "base/LogMessages.h"
 #include "base/UserFolders.h"
@@ -27,6 +26,7 @@
 #include "render/TextureAtlas.h"
 #include "settings/Settings.h"
 #include "store/Registry.h"
+#include "ui/Version.h"
 
 namespace {
 
@@ -57,18 +57,18 @@ std::string EnterProgramFolder() {
 int AnswerCommandLine(int argc, char** argv) {
     CommandLineReading reading = ReadCommandLine(argc, argv);
     switch (reading.request) {
-    case CommandLineRequest::Play:
-        return -1;
-    case CommandLineRequest::ShowUsage:
-        std::fputs(UsageText().c_str(), stdout);
-        break;
-    case CommandLineRequest::ShowVersion:
-        std::printf("%s\n", VersionLine(theVersion).c_str());
-        break;
-    case CommandLineRequest::Refuse:
-        std::fprintf(stderr, "quarvel: unrecognised argument '%s'\n%s", reading.refused.c_str(),
-                     UsageText().c_str());
-        break;
+        case CommandLineRequest::Play:
+            return -1;
+        case CommandLineRequest::ShowUsage:
+            std::fputs(UsageText().c_str(), stdout);
+            break;
+        case CommandLineRequest::ShowVersion:
+            std::printf("%s\n", VersionLine(theVersion).c_str());
+            break;
+        case CommandLineRequest::Refuse:
+            std::fprintf(stderr, "quarvel: unrecognised argument '%s'\n%s", reading.refused.c_str(),
+                         UsageText().c_str());
+            break;
     }
     return CommandLineExitStatus(reading.request);
 }
@@ -145,9 +145,10 @@ int main(int argc, char** argv) {
     }
     if (theApplication == nullptr) {
         LogLine(LOG_NO_DISPLAY);
-        std::fputs("quarvel: no display to open the window on "
-                   "(xvfb-run quarvel gives it a virtual one)\n",
-                   stderr);
+        std::fputs(
+            "quarvel: no display to open the window on "
+            "(xvfb-run quarvel gives it a virtual one)\n",
+            stderr);
         Shutdown();
         return 1;
     }

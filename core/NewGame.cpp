@@ -31,6 +31,7 @@ bool Refused(const Board& board, const Cell& cell) {
 
 std::uint32_t Rules::NewGame(PlayState& play) {
     play.state = GAME_RUNNING | GAME_WAITING;
+    play.paused = false;
     play.face = FACE_NORMAL;
     play.clock = 0;
     if (play.board == nullptr) {

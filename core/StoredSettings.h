@@ -15,4 +15,6 @@ struct StoredSettings {
     std::uint32_t division = 0;
     // 0: the program is silent; 1: its sounds play.
     std::uint32_t sound = 1;
+    // 1: opened numbers with no closed neighbour left are drawn dimmer.
+    std::uint32_t dimFinished = 1;
 };

@@ -11,7 +11,7 @@ struct BuiltInText {
 };
 
 // Every key the program shows, in the order SetDefaults inserts them.
-inline constexpr std::uint32_t BUILT_IN_TEXT_COUNT = 41;
+inline constexpr std::uint32_t BUILT_IN_TEXT_COUNT = 61;
 extern const BuiltInText BUILT_IN_TEXTS[BUILT_IN_TEXT_COUNT];
 
 // One language's texts by key. Keys compare unit by unit; a lookup never fails.

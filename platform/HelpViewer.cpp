@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QStringDecoder>
 #include <QStyle>
@@ -64,8 +65,9 @@ QVariant ShowablePage(const QByteArray& page) {
     if (FrameNesting(parsed.rootFrame()) <= MAX_PAGE_NESTING) {
         return page;
     }
-    return QStringLiteral("<html><head><title>%1</title></head>"
-                          "<body><p style=\"white-space: pre-wrap\">%2</p></body></html>")
+    return QStringLiteral(
+               "<html><head><title>%1</title></head>"
+               "<body><p style=\"white-space: pre-wrap\">%2</p></body></html>")
         .arg(parsed.metaInformation(QTextDocument::DocumentTitle).toHtmlEscaped(),
              parsed.toPlainText().toHtmlEscaped());
 }
@@ -159,10 +161,15 @@ class HelpWindow : public QMainWindow {
 
     HelpBrowser* Browser() const { return browser; }
 
-    void Show(std::unique_ptr<HelpArchive> archive, const QUrl& topic, const QString& fileName) {
+    void Show(std::unique_ptr<HelpArchive> archive, const QUrl& topic, const QString& fileName,
+              const QString& shownTitle, const QRect& beside) {
         fallbackTitle = fileName;
+        this->helpTitle = shownTitle;
         browser->Open(std::move(archive), topic);
         UpdateTitle();
+        if (!isVisible() && beside.isValid()) {
+            PlaceBeside(beside);
+        }
         show();
         raise();
         activateWindow();
@@ -188,20 +195,60 @@ class HelpWindow : public QMainWindow {
         return action;
     }
 
+    // The page's own title after the help's; the start page, titled after
+    // the program, shows the help's alone.
     void UpdateTitle() {
-        const QString title = browser->documentTitle();
-        setWindowTitle(title.isEmpty() ? fallbackTitle : title);
+        const QString page = browser->documentTitle();
+        if (helpTitle.isEmpty()) {
+            setWindowTitle(page.isEmpty() ? fallbackTitle : page);
+        } else if (page.isEmpty() || helpTitle.startsWith(page)) {
+            setWindowTitle(helpTitle);
+        } else {
+            setWindowTitle(page + QStringLiteral(" \u2013 ") + helpTitle);
+        }
+    }
+
+    // Beside the window it was opened from, on the side with more room, so
+    // that the board stays in sight; over its edge when neither side has
+    // room for the whole help window.
+    void PlaceBeside(const QRect& frame) {
+        const QScreen* screen = QGuiApplication::screenAt(frame.center());
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen == nullptr) {
+            return;
+        }
+        const QRect area = screen->availableGeometry();
+        const int gap = 8;
+        QSize size = this->size().boundedTo(area.size());
+        const int rightRoom = area.right() - frame.right() - gap;
+        const int leftRoom = frame.left() - area.left() - gap;
+        int x = 0;
+        if (rightRoom >= size.width() || rightRoom >= leftRoom) {
+            size.setWidth(std::max(std::min(size.width(), rightRoom), std::min(size.width(), 320)));
+            x = std::min(frame.right() + gap, area.right() - size.width());
+        } else {
+            size.setWidth(std::max(std::min(size.width(), leftRoom), std::min(size.width(), 320)));
+            x = std::max(frame.left() - gap - size.width(), area.left());
+        }
+        const int y = std::clamp(frame.top(), area.top(),
+                                 std::max(area.top(), area.bottom() - size.height()));
+        resize(size);
+        move(x, y);
     }
 
     HelpBrowser* browser;
     QString fallbackTitle;
+    QString helpTitle;
 };
 
 QPointer<HelpWindow> viewer;
 
 }  // namespace
 
-bool ShowHelpTopic(const std::u16string& helpFile, const char* topic) {
+bool ShowHelpTopic(const std::u16string& helpFile, const char* topic, const QString& helpTitle,
+                   const QRect& beside) {
     if (topic == nullptr || !IsPlainFileName(helpFile) ||
         qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return false;
@@ -221,7 +268,7 @@ bool ShowHelpTopic(const std::u16string& helpFile, const char* topic) {
         // A window still open at the end of the run goes with the application.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer, [] { CloseHelpViewer(); });
     }
-    viewer->Show(std::move(archive), url, fileName);
+    viewer->Show(std::move(archive), url, fileName, helpTitle, beside);
     return true;
 }
 

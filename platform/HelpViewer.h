@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QString>
 #include <string>
 
 class QTextBrowser;
@@ -10,7 +12,10 @@ class QTextBrowser;
 // root. Returns true when the topic is shown. A help file that is not a plain
 // file name, a missing or unreadable file, or a missing topic shows nothing and
 // leaves an open help window as it was.
-bool ShowHelpTopic(const std::u16string& helpFile, const char* topic = "/about.html");
+// A window opened afresh goes beside the frame given (the main window's), and
+// is titled after the help (helpTitle) and the page shown.
+bool ShowHelpTopic(const std::u16string& helpFile, const char* topic = "/about.html",
+                   const QString& helpTitle = QString(), const QRect& beside = QRect());
 
 // The browser of the help window while that window exists, or null.
 QTextBrowser* HelpViewerBrowser();

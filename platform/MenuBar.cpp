@@ -1,6 +1,7 @@
 #include "platform/MenuBar.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
@@ -23,7 +24,16 @@ void Fill(QMenu* menu, const Menu& model, QMenu* languages,
             menu->addMenu(languages);
             continue;
         }
+        if (!item.submenu.empty()) {
+            QMenu* submenu = menu->addMenu(ToQString(item.text));
+            Fill(submenu, Menu{item.text, item.submenu}, languages, onCommand);
+            continue;
+        }
         QAction* action = menu->addAction(ToQString(item.text));
+        if (!item.shortcut.empty()) {
+            action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
         action->setData(static_cast<uint>(item.command));
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);

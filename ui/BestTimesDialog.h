@@ -14,8 +14,8 @@ class QTreeWidget;
 // Browses the stored best times of every board, subdivision and level, and
 // resets the list of the game in progress. It starts from the current board,
 // subdivision and level and shows the Game's list; choosing another
-// combination reads that one from the store. OK and the close box end it;
-// Escape does nothing.
+// combination reads that one from the store. OK, Escape and the close box
+// end it.
 class BestTimesDialog : public QDialog {
   public:
     // The board names in library order; currentBoard is the index of the
@@ -30,7 +30,7 @@ class BestTimesDialog : public QDialog {
     QPushButton* ResetButton() const { return resetButton; }
     QPushButton* OkButton() const { return okButton; }
 
-    void reject() override {}
+    void reject() override { done(1); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -84,3 +84,10 @@ wait_for_exit() {  # what the run was: checks that the program ended with 0
   pid=
   [ "$status" -eq 0 ] || fail "$1 ended with exit code $status"
 }
+# Escape ends the program at once when no game is in play; with one it asks
+# first, and Alt+X answers Exit.
+escape_to_exit() {
+  xdotool key Escape
+  for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  xdotool key alt+x
+}

@@ -18,7 +18,7 @@ run() {  # seconds, then environment assignments for the program
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool mousemove --window "$window" 250 $((HEIGHT - 216)) click 1
   sleep 0.5
-  xdotool key Escape
+  escape_to_exit
   wait_for_exit "the run with $*"
 }
 

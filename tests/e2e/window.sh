@@ -18,12 +18,14 @@ start() {
   top=$((HEIGHT - 432))
   [ "$WIDTH" -eq 500 ] || fail "client width $WIDTH, not 500"
   [ "$top" -gt 10 ] || fail "no menu bar above the view (client height $HEIGHT)"
-  # The window manager is told one size, the window's own, as both limits.
+  # The window manager may make it smaller, down to a least size, and larger
+  # without a limit.
   local hints least most
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-  least=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+  least=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p' <<<"$hints")
   most=$(sed -n 's/.*maximum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
-  [ "$least" = "${WIDTH}x$HEIGHT" ] && [ "$most" = "$least" ] ||
+  read -r leastWidth leastHeight <<<"${least:-$WIDTH $HEIGHT}"
+  [ "$leastWidth" -lt "$WIDTH" ] && [ "$leastHeight" -lt "$HEIGHT" ] && [ -z "$most" ] ||
     fail "size limits $least to $most for a window of ${WIDTH}x$HEIGHT"
 }
 
@@ -65,8 +67,11 @@ sleep 0.8
 shot expert
 [ "$(region expert 3 "$top" 57 32)" != "$counter_before" ] || fail "Expert did not change the counter"
 board_before=$("$settingsRead" "$settings" read text Board)
-# The second board of the Board menu, then Subdivision 2 from the Game menu.
+# The second board of the Board menu's first family, then Subdivision 2 from
+# the Game menu.
 xdotool key alt+b
+sleep 0.4
+xdotool key Return
 sleep 0.4
 xdotool key Down Return
 sleep 0.8

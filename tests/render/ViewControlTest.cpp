@@ -98,7 +98,9 @@ TEST_F(ViewControlTest, ResetBringsBackTheStartOrientationAndDistance) {
         EXPECT_EQ(game->viewInverse[i], fresh.viewInverse[i]) << i;
         EXPECT_EQ(game->dragStartRotation[i], fresh.dragStartRotation[i]) << i;
     }
-    EXPECT_EQ(game->viewDistance, fresh.viewDistance);
+    // The distance is the one that shows the whole solid in this view.
+    EXPECT_EQ(game->viewDistance, game->FitDistance());
+    EXPECT_TRUE(game->viewFitted);
 }
 
 TEST_F(ViewControlTest, TheMarkFollowsTheCellUnderTheRestingPointer) {
@@ -114,6 +116,8 @@ TEST_F(ViewControlTest, TheMarkFollowsTheCellUnderTheRestingPointer) {
     EXPECT_GE(game->hoverCell, 0);
     EXPECT_TRUE(game->ResetView());
     EXPECT_EQ(game->hoverCell, front);
+    game->viewDistance = START_VIEW_DISTANCE;
+    game->RefreshHover();
     EXPECT_FALSE(game->HoverAt(2, 2)) << "the front face fills the view to its corner";
     EXPECT_EQ(game->hoverCell, front);
     game->ZoomView(-200);
