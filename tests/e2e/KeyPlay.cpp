@@ -25,9 +25,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Game game;
-    theGame = &game;
     game.level = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
-    ObjectLibrary library;
+    ObjectLibrary library(&game);
     const std::u16string name = Utf16FromUtf8(argv[2]);
     if (library.BuildByName(name.c_str(),
                             static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10))) != 1 ||
@@ -51,7 +50,6 @@ int main(int argc, char** argv) {
             game.OpenCell(next);
         }
     }
-    theGame = nullptr;
     if (game.face != FACE_WON) {
         std::fprintf(stderr, "the walk did not win\n");
         return 1;
