@@ -296,24 +296,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A modal dialog, an open menu or the menu bar under keyboard control (after
     // Alt or F10, one of its menus marked) keeps its keys, as the system's own
     // menu loop would. Focus left on the bar without a mark is the board's.
-    // A lone Alt, pressed and released with no key between, does as F10.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        const bool ours = widget != nullptr && widget->window() == this && !key->isAutoRepeat() &&
-                          QApplication::activeModalWidget() == nullptr &&
-                          QApplication::activePopupWidget() == nullptr;
-        if (event->type() == QEvent::KeyPress) {
-            loneAlt = ours && key->key() == Qt::Key_Alt;
-        } else if (ours && loneAlt && key->key() == Qt::Key_Alt) {
-            loneAlt = false;
-            auto* bar = qobject_cast<QMenuBar*>(menuWidget());
-            if (bar != nullptr && bar->activeAction() == nullptr) {
-                EnterMenuBar();
-            }
-            return true;
-        }
-    }
     if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() == nullptr &&
         QApplication::activePopupWidget() == nullptr) {
         auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());

@@ -66,7 +66,6 @@ class MainWindow : public QMainWindow {
     QSize startSize;
     QSize storedSize;
     bool sizeSettled = false;
-    bool loneAlt = false;
     bool quitRequested = false;
 };
 

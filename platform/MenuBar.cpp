@@ -65,6 +65,12 @@ void SetCheck(QMenu* menu, std::uint32_t command, bool checked) {
 
 QMenuBar* MakeMenuBar(const MenuBarModel& model, std::function<void(std::uint32_t)> onCommand) {
     auto* bar = new QMenuBar;
+    // After Alt the bar takes the keys with its first title marked; the
+    // style draws that mark only while a menu is open, so it is drawn here
+    // too, and the player sees where the keys go.
+    bar->setStyleSheet(
+        QStringLiteral("QMenuBar::item:selected { background: palette(highlight); "
+                       "color: palette(highlighted-text); }"));
     auto* languages = new QMenu(bar);
     Fill(languages, model.languages, nullptr, onCommand);
     for (const Menu& menuModel : model.menus) {

@@ -14,6 +14,7 @@
 #include "base/TextBuffer.h"
 #include "lang/LanguageCatalog.h"
 #include "lang/MenuText.h"
+#include "ui/AboutDialog.h"
 #include "ui/BestTimesDialog.h"
 #include "ui/ExitQuestion.h"
 #include "ui/OptionsDialog.h"
@@ -103,6 +104,8 @@ TEST_F(DialogMnemonicsTest, EveryDialogControlHasItsOwnLetterInEveryLanguage) {
         ExpectOneEachAndUnique(bestTimes, "best times");
         ExitQuestion question(nullptr);
         ExpectOneEachAndUnique(question, "exit question");
+        AboutDialog about(nullptr);
+        ExpectOneEachAndUnique(about, "about");
         theCatalog = nullptr;
     }
 }
