@@ -7,7 +7,8 @@ class Game;
 // it to the neighbour nearest their screen direction (while it is off, and
 // always with Shift, they turn the solid); Space or Return opens (on an
 // opened number it chords), F flags, D chords; N or Tab puts it on the next
-// cell to work on and turns that to the front.
+// cell to work on (a closed one, or a number with closed neighbours) and
+// turns that to the front.
 enum class PlayKey { Cursor, Left, Right, Up, Down, Open, Flag, Chord, Next };
 
 // Carries out a key; returns whether the picture changed.

@@ -179,15 +179,10 @@ std::int32_t Render::NextWorkCell(const Board* board, std::int32_t after) {
     const std::uint32_t start = after >= 0 ? static_cast<std::uint32_t>(after) + 1 : 0;
     for (std::uint32_t step = 0; step < count; ++step) {
         const std::uint32_t i = (start + step) % count;
-        if (ClosedAndFree(board->cells[i])) {
-            return static_cast<std::int32_t>(i);
-        }
-    }
-    for (std::uint32_t step = 0; step < count; ++step) {
-        const std::uint32_t i = (start + step) % count;
         const Cell& cell = board->cells[i];
-        if (cell.IsOpened() && cell.Count() != 0 &&
-            !IsFinishedNumber(*board, static_cast<std::int32_t>(i))) {
+        const bool unfinished = cell.IsOpened() && cell.Count() != 0 &&
+                                !IsFinishedNumber(*board, static_cast<std::int32_t>(i));
+        if (ClosedAndFree(cell) || unfinished) {
             return static_cast<std::int32_t>(i);
         }
     }

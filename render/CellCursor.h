@@ -18,9 +18,9 @@ bool CursorOff(ViewState& view);
 bool MoveCursor(ViewState& view, const Board* board, double right, double up);
 // Puts the cursor on that cell; toFront turns the cell to the front.
 bool CursorTo(ViewState& view, const Board* board, std::int32_t cell, bool toFront);
-// The next cell after that one, in board order, that is closed and not
-// flagged; when none is, the next opened number that still has such
-// neighbours; -1 when neither is left.
+// The next cell after that one, in board order, that is still to be worked
+// on: closed and not flagged, or an opened number that has such neighbours;
+// -1 when none is left.
 std::int32_t NextWorkCell(const Board* board, std::int32_t after);
 // Whether an opened number has every neighbour opened or flagged.
 bool IsFinishedNumber(const Board& board, std::int32_t cell);

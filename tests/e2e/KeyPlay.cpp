@@ -3,8 +3,8 @@
 // other, as xdotool names them.
 // Every run deals the same layouts, so the first deal of a fresh program is
 // known: the keys walk it with N (the next cell to work on, in board order),
-// flag each mine with F and open every other cell with Space, exactly as the
-// program's own cursor takes them.
+// flag each mine with F, open every other closed cell with Space and pass the
+// numbers by, exactly as the program's own cursor takes them.
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,11 +42,15 @@ int main(int argc, char** argv) {
             break;
         }
         game.CursorTo(next, true);
-        const bool mine = game.board->cells[static_cast<std::size_t>(next)].IsMine();
-        keys += mine ? "n f " : "n space ";
-        if (mine) {
+        const Cell& cell = game.board->cells[static_cast<std::size_t>(next)];
+        // A number still to be worked on is passed by.
+        if (cell.IsOpened()) {
+            keys += "n ";
+        } else if (cell.IsMine()) {
+            keys += "n f ";
             game.MarkCell(next);
         } else {
+            keys += "n space ";
             game.OpenCell(next);
         }
     }
