@@ -163,13 +163,16 @@ void MainWindow::InstallMenuBar() {
         QMetaObject::invokeMethod(
             this,
             [this, command] {
+                const std::int32_t board = theLibrary != nullptr ? theLibrary->current : -1;
+                const std::uint32_t division = game.division;
                 ExecuteCommand(game, command);
                 // Another board may need another distance to be seen whole,
-                // and puts other cells under a resting pointer and the cursor.
+                // and puts other cells under a resting pointer; the cursor
+                // starts again from the middle of it.
                 game.FollowView();
                 game.RefreshHover();
-                if (game.cursorCell >= 0 && game.board != nullptr &&
-                    static_cast<std::uint32_t>(game.cursorCell) >= game.board->cellCount) {
+                if (board != (theLibrary != nullptr ? theLibrary->current : -1) ||
+                    division != game.division) {
                     game.CursorOff();
                 }
                 view->RequestFrame();
