@@ -89,17 +89,20 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     qApp->installEventFilter(this);
     FitToClientArea();
     // The size and state the window was last left in; a size no screen
-    // could show is not taken.
+    // could show is not taken, and one left on a larger screen is cut to
+    // this one.
     const std::uint32_t width = ReadSetting(Setting::WindowWidth);
     const std::uint32_t height = ReadSetting(Setting::WindowHeight);
     if (width >= 100 && height >= 100 && width <= 20000 && height <= 20000) {
         storedSize = QSize(static_cast<int>(width), static_cast<int>(height));
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            storedSize = storedSize.boundedTo(screen->availableSize());
+        }
         resize(storedSize);
     }
     if (ReadSetting(Setting::WindowMaximised) != 0) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-    // A menu bar under keyboard control shows where it is.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // Focus left on the menu bar with none of its menus marked (a window
         // that closed over it) goes back to the board, where the keys play.
