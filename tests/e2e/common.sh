@@ -178,3 +178,13 @@ wait_for_exit() {  # what the run was: checks that the program ended with 0
   pid=
   [ "$status" -eq 0 ] || fail "$1 ended with exit code $status"
 }
+# Escape ends the program at once when no game is in play; with one it asks
+# first, and Alt+X answers Exit.
+ended_or_asked() { ended || more_shown "$1"; }  # windows shown before
+escape_to_exit() {
+  local before
+  before=$(shown)
+  xdotool key Escape
+  wait_until 20 ended_or_asked "$before"
+  ended || xdotool key alt+x
+}
