@@ -1,8 +1,8 @@
-// quarvel-keyplay PROGRAM_FOLDER BOARD DIVISION LEVEL: prints the keys that
-// win the first deal of that board with the keyboard alone, one after the
-// other, as xdotool names them.
-// Every run deals the same layouts, so the first deal of a fresh program is
-// known: the keys walk it with N (the next cell to work on, in board order),
+// quarvel-keyplay PROGRAM_FOLDER BOARD DIVISION LEVEL SEED: prints the keys
+// that win the first deal of that board with the keyboard alone, one after
+// the other, as xdotool names them.
+// A program started with --seed SEED deals the same layouts, so its first
+// deal is known: the keys walk it with N (the next cell to work on, in board order),
 // flag each mine with F, open every other closed cell with Space and pass the
 // numbers by, exactly as the program's own cursor takes them.
 #include <unistd.h>
@@ -16,8 +16,8 @@
 #include "game/Game.h"
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s PROGRAM_FOLDER BOARD DIVISION LEVEL\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s PROGRAM_FOLDER BOARD DIVISION LEVEL SEED\n", argv[0]);
         return 2;
     }
     if (chdir(argv[1]) != 0) {
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no board %s\n", argv[2]);
         return 1;
     }
+    game.random.state = static_cast<std::uint32_t>(std::strtoul(argv[5], nullptr, 10));
     game.NewGame();
     std::string keys;
     for (std::uint32_t step = 0; game.state != 0 && step < 4 * MAX_CELLS; ++step) {

@@ -12,8 +12,9 @@ lay_program "$program" "$build"
 "$settingsTool" "$settings" write text Board Icosahedron
 "$settingsTool" "$settings" write number Division 0
 "$settingsTool" "$settings" write number Level 2
-# The keys that win the first deal, which every fresh start deals.
-keys=$("$keyplay" "$work/program" Icosahedron 0 2) || { fail "no winning keys for the first deal"; exit 1; }
+# The keys that win the first deal of a start with this seed.
+seed=20261219
+keys=$("$keyplay" "$work/program" Icosahedron 0 2 "$seed") || { fail "no winning keys for the first deal"; exit 1; }
 first_move=$(cut -d' ' -f1-2 <<<"$keys")
 
 windows() { xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | wc -l; }
@@ -28,12 +29,12 @@ view() {  # name -> a hash of the view below the status panel
 clock() { convert "$work/$1.png" -crop "57x32+443+$top" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 
 # Without a game in play one Escape ends the program.
-run_program || { fail "no window"; exit 1; }
+run_program -- --seed "$seed" || { fail "no window"; exit 1; }
 xdotool key Escape
 wait_for_exit "the program, after Escape with no game in play,"
 
 # With one, Escape asks; Escape again answers "play on"; Ctrl+Q asks too.
-run_program || { fail "no window"; exit 1; }
+run_program -- --seed "$seed" || { fail "no window"; exit 1; }
 one=$(windows)
 xdotool key $first_move
 xdotool key Escape
@@ -50,7 +51,7 @@ xdotool key alt+x
 wait_for_exit "the program, after Exit was confirmed,"
 
 # The menu, the help window, back: the game's keys work as before.
-run_program || { fail "no window"; exit 1; }
+run_program -- --seed "$seed" || { fail "no window"; exit 1; }
 one=$(windows)
 xdotool mousemove 0 0
 shot before
@@ -75,7 +76,7 @@ xdotool key Escape
 wait_for_exit "the program, after the menu, the help and Escape,"
 
 # A whole game won with the keyboard alone.
-run_program || { fail "no window"; exit 1; }
+run_program -- --seed "$seed" || { fail "no window"; exit 1; }
 one=$(windows)
 xdotool key --delay 40 $keys
 wait_windows -gt "$one" || fail "the keys did not win the game (no winner dialog)"
@@ -91,7 +92,7 @@ xdotool key Escape
 wait_for_exit "the program, after the won game and Escape,"
 
 # The first deal again, one move in, paused and resumed.
-run_program || { fail "no window"; exit 1; }
+run_program -- --seed "$seed" || { fail "no window"; exit 1; }
 one=$(windows)
 xdotool key $first_move
 xdotool mousemove 0 0
