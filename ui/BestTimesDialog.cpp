@@ -121,7 +121,7 @@ BestTimesDialog::BestTimesDialog(QWidget* owner, Game& shown, std::vector<std::u
     choices->addWidget(subdivisionList, 1, 1);
     choices->addWidget(labelFor(QStringLiteral("&Level"), levelList), 0, 2);
     choices->addWidget(levelList, 1, 2);
-    choices->addWidget(PlainLabel(Text(u"BEST_RULES"), this), 0, 3);
+    choices->addWidget(labelFor(Text(u"BEST_RULES"), rulesList), 0, 3);
     choices->addWidget(rulesList, 1, 3);
     for (int column = 0; column < 4; ++column) {
         choices->setColumnStretch(column, 1);

@@ -16,6 +16,7 @@
 #include "lang/MenuText.h"
 #include "ui/AboutDialog.h"
 #include "ui/BestTimesDialog.h"
+#include "ui/DealNumberDialog.h"
 #include "ui/ExitQuestion.h"
 #include "ui/OptionsDialog.h"
 #include "ui/WinnerDialog.h"
@@ -102,6 +103,8 @@ TEST_F(DialogMnemonicsTest, EveryDialogControlHasItsOwnLetterInEveryLanguage) {
         ExpectOneEachAndUnique(winner, "winner");
         BestTimesDialog bestTimes(nullptr, *game, {u"Cube"}, 0);
         ExpectOneEachAndUnique(bestTimes, "best times");
+        DealNumberDialog deal(nullptr, *game);
+        ExpectOneEachAndUnique(deal, "deal number");
         ExitQuestion question(nullptr);
         ExpectOneEachAndUnique(question, "exit question");
         AboutDialog about(nullptr);
