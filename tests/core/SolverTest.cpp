@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
@@ -205,7 +206,11 @@ TEST(Solver, ProvesEachRuleOnACraftedPosition) {
 // proves exactly the cells that are the same in every layout that fits the
 // numbers and the mine total, and each of them rightly.
 TEST(Solver, FindsExactlyWhatEveryFittingLayoutAgreesOn) {
-    const std::uint32_t seed = std::random_device{}();
+    // QUARVEL_TEST_SEED deals a reported failure again.
+    const char* given = std::getenv("QUARVEL_TEST_SEED");
+    const std::uint32_t seed = given != nullptr
+                                   ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10))
+                                   : std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     for (int round = 0; round < 1500; ++round) {
@@ -223,10 +228,27 @@ TEST(Solver, FindsExactlyWhatEveryFittingLayoutAgreesOn) {
                 }
             }
         }
+        // As the placement rule does, no cell counts more than 7 mines: the
+        // count is read from three bits.
         std::vector<int> mines;
+        std::vector<int> minesAround(cells, 0);
         for (std::uint32_t c = 0; c < cells; ++c) {
-            if (random() % 4 == 0) {
+            bool full = false;
+            for (auto [a, b] : edges) {
+                if ((a == static_cast<int>(c) && minesAround[static_cast<std::size_t>(b)] >= 7) ||
+                    (b == static_cast<int>(c) && minesAround[static_cast<std::size_t>(a)] >= 7)) {
+                    full = true;
+                }
+            }
+            if (random() % 4 == 0 && !full) {
                 mines.push_back(static_cast<int>(c));
+                for (auto [a, b] : edges) {
+                    if (a == static_cast<int>(c)) {
+                        ++minesAround[static_cast<std::size_t>(b)];
+                    } else if (b == static_cast<int>(c)) {
+                        ++minesAround[static_cast<std::size_t>(a)];
+                    }
+                }
             }
         }
         Board board = MakeGraph(cells, edges, mines);
@@ -298,6 +320,16 @@ TEST(Solver, FindsExactlyWhatEveryFittingLayoutAgreesOn) {
         }
         EXPECT_EQ(proven, expected);
         if (HasFailure()) {
+            std::string shown =
+                "cells " + std::to_string(cells) + ", mines " + std::to_string(total) + ", edges";
+            for (auto [a, b] : edges) {
+                shown += " " + std::to_string(a) + "-" + std::to_string(b);
+            }
+            shown += ", known";
+            for (std::uint32_t c = 0; c < cells; ++c) {
+                shown += " " + std::to_string(known[c]) + (board.cells[c].IsMine() ? "*" : "");
+            }
+            ADD_FAILURE() << shown;
             break;
         }
     }
