@@ -385,3 +385,27 @@ TEST(Solver, ReportsAPieceBeyondItsBudget) {
                   budget.pieceSteps == 4 ? SolverOutcome::TooLarge : SolverOutcome::Stuck);
     }
 }
+
+// A position the random check once found wanting: every cell that the
+// numbers and the mine total settle is proven.
+TEST(Solver, ProvesEverySettledCellOfAFoundPosition) {
+    const std::vector<std::pair<int, int>> edges = {
+        {0, 2},  {0, 5},   {0, 6},   {0, 8},   {0, 9},  {0, 11}, {0, 12}, {0, 13}, {1, 2},  {1, 3},
+        {1, 5},  {1, 7},   {1, 8},   {1, 9},   {2, 3},  {2, 4},  {2, 8},  {2, 13}, {3, 4},  {3, 6},
+        {3, 8},  {3, 9},   {3, 13},  {4, 7},   {4, 9},  {4, 10}, {4, 11}, {4, 13}, {5, 6},  {5, 7},
+        {5, 8},  {5, 12},  {5, 13},  {6, 7},   {6, 8},  {6, 9},  {6, 10}, {6, 11}, {6, 12}, {6, 13},
+        {7, 9},  {7, 10},  {7, 12},  {7, 13},  {8, 9},  {8, 10}, {8, 13}, {9, 10}, {9, 11}, {9, 12},
+        {9, 13}, {10, 11}, {10, 12}, {10, 13}, {12, 13}};
+    Board board = MakeGraph(14, edges, {3, 4, 10});
+    Solver solver(board, 3);
+    for (int c : {1, 2, 5, 8, 11, 13}) {
+        solver.Reveal(static_cast<std::uint16_t>(c));
+    }
+    solver.SetMine(3);
+    std::set<std::uint16_t> proven;
+    Deduction deduction;
+    while (solver.Next(deduction) == SolverOutcome::Found) {
+        proven.insert(deduction.cells.begin(), deduction.cells.end());
+    }
+    EXPECT_EQ(proven, (std::set<std::uint16_t>{0, 4, 6, 7, 9, 10, 12}));
+}
