@@ -317,9 +317,17 @@ void MainWindow::EnterMenuBar() {
     if (bar == nullptr || bar->actions().isEmpty()) {
         return;
     }
-    // The first menu opens: the arrows go on from there, Escape closes it
-    // and leaves the bar's title marked, a second Escape the bar itself.
-    bar->setActiveAction(bar->actions().first());
+    // F10 does what a lone Alt does: the bar takes the keys with its first
+    // title marked. Should the style not do that, the first menu opens.
+    if (QWindow* shown = windowHandle()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown, &press);
+        QCoreApplication::sendEvent(shown, &release);
+    }
+    if (bar->activeAction() == nullptr) {
+        bar->setActiveAction(bar->actions().first());
+    }
 }
 
 void MainWindow::AskToExit() {
