@@ -208,11 +208,11 @@ void MainWindow::InstallMenuBar() {
 
 void MainWindow::ShowMessage() {
     const QString text = QString::fromStdU16String(MessageText(game.message));
-    if (text == messageLine->text()) {
-        return;
+    if (text != messageLine->text()) {
+        messageLine->setText(text);
     }
-    messageLine->setText(text);
-    messageLine->setVisible(!text.isEmpty());
+    // A paused game hides the board, and with it what the line says about it.
+    messageLine->setVisible(!text.isEmpty() && !game.paused);
 }
 
 void MainWindow::PlaceMessageLine() {

@@ -48,6 +48,7 @@ bool Rules::SetPaused(PlayState& play, bool on) {
             cell.flags &= static_cast<std::uint16_t>(~CELL_PRESSED);
         }
     }
+    play.host->ShowMessage();
     play.host->RequestFrame();
     return true;
 }
