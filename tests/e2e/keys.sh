@@ -67,8 +67,9 @@ wait_windows -le "$((one + 1))"
 [ -n "${help:-}" ] && { focus "$help"; xdotool key Escape; }
 wait_windows -le "$one" || fail "Escape did not close the help window"
 focus "$window"
+drawn=$(frames)
 xdotool key c
-sleep 0.5
+wait_for_frame "$drawn" "C after the menu and the help"
 shot cursor
 [ "$(view cursor)" != "$(view before)" ] || fail "after the menu and the help, C showed no cursor"
 xdotool key c
@@ -100,8 +101,9 @@ xdotool mousemove 0 0
 shot playing
 for _ in $(seq 1 40); do shot ticking; [ "$(clock ticking)" != "$(clock playing)" ] && break; sleep 0.1; done
 [ "$(clock ticking)" != "$(clock playing)" ] || fail "the clock did not count the game in play"
+drawn=$(frames)
 xdotool key p
-sleep 0.5
+wait_for_frame "$drawn" "P"
 shot paused
 [ "$(view paused)" != "$(view ticking)" ] || fail "P did not hide the board"
 # A second and more without a tick.
@@ -110,9 +112,10 @@ shot still
 [ "$(clock still)" = "$(clock paused)" ] || fail "the clock counted while paused"
 [ "$(view still)" = "$(view paused)" ] || fail "the paused board came back by itself"
 # Nothing opens while paused; P brings the board back as it was.
+drawn=$(frames)
 xdotool key space
 xdotool key p
-sleep 0.5
+wait_for_frame "$drawn" "P again"
 shot resumed
 [ "$(view resumed)" = "$(view ticking)" ] || fail "P did not bring back the board as it was"
 for _ in $(seq 1 40); do shot counting; [ "$(clock counting)" != "$(clock resumed)" ] && break; sleep 0.1; done
