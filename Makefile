@@ -30,9 +30,10 @@ PACKAGES.build = $(PACKAGES.game) libgtest-dev libgmock-dev libbenchmark-dev
 PACKAGES.run = $(PACKAGES.game) qt6-qpa-plugins qt6-wayland fonts-dejavu-core qt6-translations-l10n
 # The suite: the tools the end-to-end scripts drive the program with
 # (xdotool, xprop, ImageMagick's import and compare), a nested weston for the
-# Wayland run, and the validators of the installed files.
+# Wayland run, a window manager to maximise under, and the validators of the
+# installed files.
 PACKAGES.test = $(sort $(PACKAGES.build) $(PACKAGES.run) xdotool x11-utils imagemagick weston \
-  appstream desktop-file-utils)
+  openbox appstream desktop-file-utils)
 # The suite again under the sanitizers, and the fuzz targets, need clang.
 PACKAGES.sanitize = $(PACKAGES.test) clang libclang-rt-14-dev llvm
 PACKAGES.fuzz = $(PACKAGES.sanitize)

@@ -105,12 +105,12 @@ CommandLineReading ReadCommandLine(int argc, const char* const* argv) {
         std::string_view text = argument;
         if (text == "--seed" || text.rfind("--seed=", 0) == 0) {
             std::uint32_t seed = 0;
-            std::string_view value =
+            std::string_view seedText =
                 text == "--seed" ? (i + 1 < argc ? argv[++i] : "") : text.substr(7);
-            if (!ReadSeed(value, seed)) {
+            if (!ReadSeed(seedText, seed)) {
                 reading.request = CommandLineRequest::Refuse;
                 reading.refused =
-                    std::string(argument) + (text == "--seed" ? " " + std::string(value) : "");
+                    std::string(argument) + (text == "--seed" ? " " + std::string(seedText) : "");
                 return reading;
             }
             reading.seed = seed;

@@ -27,7 +27,8 @@ void FrameCounter::FramePresented() {
     // Written in place, padded to a fixed width, so a reader never sees the
     // tail of a longer earlier count.
     char text[24];
-    int length = std::snprintf(text, sizeof text, "%20llu\n", static_cast<unsigned long long>(count));
+    int length =
+        std::snprintf(text, sizeof text, "%20llu\n", static_cast<unsigned long long>(count));
     if (length > 0 && pwrite(file, text, static_cast<std::size_t>(length), 0) < 0) {
         // A counter that cannot be written counts on unseen; the game goes on.
     }

@@ -1,14 +1,17 @@
 #include "app/GameView.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "app/FramePacing.h"
 #include "app/MouseInput.h"
 #include "game/Game.h"
+#include "lang/LanguageCatalog.h"
 #include "platform/PixelFormat.h"
 #include "render/Scene.h"
 #include "render/TextureAtlas.h"
@@ -98,6 +101,10 @@ void GameView::resizeGL(int width, int height) {
     if (ready) {
         SetViewProjection(game, static_cast<std::uint32_t>(width),
                           static_cast<std::uint32_t>(height));
+        // A fitted solid stays whole in the new shape.
+        if (height > 0) {
+            game.FollowView();
+        }
     }
 }
 
@@ -114,6 +121,7 @@ void GameView::paintGL() {
             frames.FramePresented();
         }
         ResetFace(game);
+        ShowPauseNote(game.paused);
     }
 }
 
@@ -186,10 +194,45 @@ void GameView::wheelEvent(QWheelEvent* event) {
     wheelRemainder += event->angleDelta().y();
     const int steps = wheelRemainder / NOTCH;
     wheelRemainder -= steps * NOTCH;
-    if (game.ZoomView(steps)) {
+    const QPointF at = event->position();
+    if (game.ZoomViewAt(steps, Coordinate(at.x()), Coordinate(at.y()))) {
         RequestFrame();
     }
     event->accept();
+}
+
+// The board is hidden while paused; a note says how it comes back. It is a
+// widget over the view rather than painted into the frame, which keeps the
+// GL state the scene set up.
+void GameView::ShowPauseNote(bool shown) {
+    if (!shown) {
+        if (pauseNote != nullptr && pauseNote->isVisible()) {
+            pauseNote->hide();
+        }
+        return;
+    }
+    if (pauseNote == nullptr) {
+        pauseNote = new QLabel(this);
+        pauseNote->setTextFormat(Qt::PlainText);
+        pauseNote->setAlignment(Qt::AlignCenter);
+        pauseNote->setWordWrap(true);
+        pauseNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+        pauseNote->setStyleSheet(QStringLiteral(
+            "QLabel { color: white; background: rgba(0, 0, 0, 150); padding: 12px; }"));
+        QFont font = pauseNote->font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        pauseNote->setFont(font);
+    }
+    pauseNote->setText(QString::fromUtf16(LookupText(u"GAME_PAUSED_NOTE")));
+    pauseNote->adjustSize();
+    const int wide = std::min(width() - 20, std::max(pauseNote->sizeHint().width(), 200));
+    pauseNote->setFixedWidth(std::max(wide, 50));
+    pauseNote->adjustSize();
+    pauseNote->move((this->width() - pauseNote->width()) / 2,
+                    viewTopCovered + (height() - viewTopCovered - pauseNote->height()) / 2);
+    if (!pauseNote->isVisible()) {
+        pauseNote->show();
+    }
 }
 
 void GameView::leaveEvent(QEvent* event) {

@@ -7,6 +7,7 @@
 #include "app/FrameCounter.h"
 
 class Game;
+class QLabel;
 
 // The OpenGL view that fills the main window's client area. It turns Qt's
 // mouse events into the window's mouse handling and draws the frame, only
@@ -46,10 +47,12 @@ class GameView : public QOpenGLWidget {
     // Gives the context back what the view made in it; Qt may replace the
     // context (a new window or screen), and it goes with the view.
     void ReleaseGl();
+    void ShowPauseNote(bool shown);
 
     Game& game;
     // Wheel turns of less than a notch (touch pads) add up until one is whole.
     int wheelRemainder = 0;
+    QLabel* pauseNote = nullptr;
     bool ready = false;
     bool failed = false;
     FrameCounter frames;

@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QTimerEvent>
 #include <QWindow>
 
 #include "app/Application.h"
 #include "app/GameView.h"
+#include "app/KeyboardPlay.h"
 #include "base/Log.h"
 #include "base/LogMessages.h"
 #include "board/ObjectLibrary.h"
@@ -23,10 +25,13 @@
 #include "lang/MessageText.h"
 #include "menu/Commands.h"
 #include "menu/MenuModel.h"
+#include "platform/HelpViewer.h"
 #include "platform/ImageFile.h"
 #include "platform/MenuBar.h"
 #include "platform/QtTranslations.h"
 #include "render/ViewSize.h"
+#include "settings/Settings.h"
+#include "ui/ExitQuestion.h"
 #include "ui/StatusPanel.h"
 
 namespace {
@@ -56,18 +61,20 @@ std::vector<std::u16string> BoardNames() {
 
 }  // namespace
 
+// The smallest view that still shows the status panel whole and a board.
+constexpr int LEAST_VIEW_WIDTH = STATUS_PANEL_MINIMUM_WIDTH + 40;
+constexpr int LEAST_VIEW_HEIGHT = STATUS_PANEL_HEIGHT + 160;
+
 MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     setWindowTitle("Quarvel");
     setWindowIcon(ProgramIcon());
-    // A caption, a system menu and a minimise box: no sizing border, no
-    // maximise box.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
     view = new GameView(game, this);
-    // The window is fixed to fit the view; only a compositor that maximises
-    // it makes it larger, and the view then fills it (FollowImposedSizes).
-    view->setMinimumSize(viewWidth, viewHeight + STATUS_PANEL_HEIGHT);
+    // The view fills the client area at whatever size the window is given;
+    // the first run opens it at the classic size.
+    view->setMinimumSize(LEAST_VIEW_WIDTH, LEAST_VIEW_HEIGHT);
+    startSize = QSize(viewWidth, viewHeight + STATUS_PANEL_HEIGHT);
+    view->resize(startSize);
+    viewTopCovered = STATUS_PANEL_HEIGHT;
     setCentralWidget(view);
     panel = CreateStatusPanel(view, &game);
     if (panel == nullptr) {
@@ -97,6 +104,38 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     game.host = &host;
     qApp->installEventFilter(this);
     FitToClientArea();
+    // The size and state the window was last left in; a size no screen
+    // could show is not taken, and one left on a larger screen is cut to
+    // this one.
+    const std::uint32_t width = ReadSetting(Setting::WindowWidth);
+    const std::uint32_t height = ReadSetting(Setting::WindowHeight);
+    if (width >= 100 && height >= 100 && width <= 20000 && height <= 20000) {
+        storedSize = QSize(static_cast<int>(width), static_cast<int>(height));
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            storedSize = storedSize.boundedTo(screen->availableSize());
+        }
+        resize(storedSize);
+    }
+    if (ReadSetting(Setting::WindowMaximised) != 0) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // Focus left on the menu bar with none of its menus marked (a window
+        // that closed over it) goes back to the board, where the keys play.
+        auto* bar = qobject_cast<QMenuBar*>(now);
+        if (bar != nullptr && bar == menuWidget() && bar->activeAction() == nullptr) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    auto* stillBar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+                    if (stillBar != nullptr && stillBar->activeAction() == nullptr &&
+                        QApplication::activePopupWidget() == nullptr) {
+                        view->setFocus(Qt::OtherFocusReason);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -115,6 +154,7 @@ void MainWindow::Created(bool succeeded) {
     if (theLibrary != nullptr) {
         theLibrary->BuildByName(game.boardName, game.division);
     }
+    game.FitView();
     game.NewGame();
     StartClockTimer();
 }
@@ -142,16 +182,25 @@ void MainWindow::InstallMenuBar() {
         QMetaObject::invokeMethod(
             this,
             [this, command] {
+                const std::int32_t board = theLibrary != nullptr ? theLibrary->current : -1;
+                const std::uint32_t division = game.division;
                 ExecuteCommand(game, command);
-                // Another board or division puts other cells under a
-                // resting pointer.
+                // Another board may need another distance to be seen whole,
+                // and puts other cells under a resting pointer; the cursor
+                // starts again from the middle of it.
+                game.FollowView();
                 game.RefreshHover();
+                if (board != (theLibrary != nullptr ? theLibrary->current : -1) ||
+                    division != game.division) {
+                    game.CursorOff();
+                }
                 view->RequestFrame();
             },
             Qt::QueuedConnection);
     });
     setMenuBar(bar);
     FitToClientArea();
+    sizeSettled = true;
     // The message line speaks the new language too.
     messageLine->clear();
     ShowMessage();
@@ -159,11 +208,11 @@ void MainWindow::InstallMenuBar() {
 
 void MainWindow::ShowMessage() {
     const QString text = QString::fromStdU16String(MessageText(game.message));
-    if (text == messageLine->text()) {
-        return;
+    if (text != messageLine->text()) {
+        messageLine->setText(text);
     }
-    messageLine->setText(text);
-    messageLine->setVisible(!text.isEmpty());
+    // A paused game hides the board, and with it what the line says about it.
+    messageLine->setVisible(!text.isEmpty() && !game.paused);
 }
 
 void MainWindow::PlaceMessageLine() {
@@ -172,26 +221,34 @@ void MainWindow::PlaceMessageLine() {
 }
 
 void MainWindow::FitToClientArea() {
-    // A maximised window keeps the size the compositor gave it.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    // The window is sized until its first menu bar is in, in the language
+    // chosen: after that the player's size holds, whatever bar a language
+    // brings. A maximised window keeps what the window manager gave it.
+    if (sizeSettled || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         return;
     }
-    adjustSize();
-    QSize size = sizeHint();
-    // Until the window is first shown its menu bar counts as hidden, and the
-    // size hint leaves it out; the layout counts it from the show on, as a
-    // minimum, so a fixed size without it would be a maximum below that.
+    if (storedSize.isValid()) {
+        resize(storedSize);
+        return;
+    }
+    QSize size = startSize;
     QWidget* bar = menuWidget();
-    if (bar != nullptr && bar->isHidden() && !bar->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+    if (bar != nullptr) {
         const int barHeight = bar->heightForWidth(size.width());
         size.rheight() += barHeight >= 0 ? barHeight : bar->sizeHint().height();
     }
-    setFixedSize(size);
+    resize(size);
 }
 
-bool MainWindow::HandleKey(int key) {
+bool MainWindow::HandleKey(const QKeyEvent& event) {
+    const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (key == Qt::Key_Escape) {
-        close();
+        AskToExit();
+        return true;
+    }
+    if (key == Qt::Key_F10 && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        EnterMenuBar();
         return true;
     }
     if (key == Qt::Key_F2) {
@@ -208,30 +265,79 @@ bool MainWindow::HandleKey(int key) {
         view->RequestFrame();
         return true;
     }
-    // The arrow keys turn the board by a fixed step about the screen's axes,
-    // the facing side moving the way the arrow points.
-    constexpr double TURN_STEP_DEGREES = 10.0;
-    double right = 0.0, up = 0.0;
+    // The keys of play are plain keys: with Ctrl or Alt they belong to the
+    // menus and shortcuts.
+    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return false;
+    }
+    PlayKey play;
     switch (key) {
         case Qt::Key_Left:
-            right = -TURN_STEP_DEGREES;
+            play = PlayKey::Left;
             break;
         case Qt::Key_Right:
-            right = TURN_STEP_DEGREES;
+            play = PlayKey::Right;
             break;
         case Qt::Key_Up:
-            up = TURN_STEP_DEGREES;
+            play = PlayKey::Up;
             break;
         case Qt::Key_Down:
-            up = -TURN_STEP_DEGREES;
+            play = PlayKey::Down;
+            break;
+        case Qt::Key_C:
+            play = PlayKey::Cursor;
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            play = PlayKey::Open;
+            break;
+        case Qt::Key_F:
+            play = PlayKey::Flag;
+            break;
+        case Qt::Key_D:
+            play = PlayKey::Chord;
+            break;
+        case Qt::Key_N:
+        case Qt::Key_Tab:
+            play = PlayKey::Next;
             break;
         default:
             return false;
     }
-    if (game.TurnView(right, up)) {
+    // A paused game shows nothing to walk on.
+    if (!game.paused && PressPlayKey(game, play, (modifiers & Qt::ShiftModifier) != 0)) {
         view->RequestFrame();
     }
     return true;
+}
+
+void MainWindow::EnterMenuBar() {
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (bar == nullptr || bar->actions().isEmpty()) {
+        return;
+    }
+    // F10 does what a lone Alt does: the bar takes the keys with its first
+    // title marked. Should the style not do that, the first menu opens.
+    if (QWindow* shown = windowHandle()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown, &press);
+        QCoreApplication::sendEvent(shown, &release);
+    }
+    if (bar->activeAction() == nullptr) {
+        bar->setActiveAction(bar->actions().first());
+    }
+}
+
+void MainWindow::AskToExit() {
+    if (!game.InPlay()) {
+        close();
+        return;
+    }
+    if (AskToLeaveGame(this)) {
+        close();
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -243,33 +349,69 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         PlaceMessageLine();
     }
     // A modal dialog, an open menu or the menu bar under keyboard control (after
-    // Alt) keeps its keys, as the system's own menu loop would.
+    // Alt or F10, one of its menus marked) keeps its keys, as the system's own
+    // menu loop would. Focus left on the bar without a mark is the board's.
     if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() == nullptr &&
-        QApplication::activePopupWidget() == nullptr &&
-        qobject_cast<QMenuBar*>(QApplication::focusWidget()) == nullptr) {
+        QApplication::activePopupWidget() == nullptr) {
+        auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this) {
-            return HandleKey(static_cast<QKeyEvent*>(event)->key());
+        if ((bar == nullptr || bar->activeAction() == nullptr) && widget != nullptr &&
+            widget->window() == this) {
+            if (bar != nullptr) {
+                view->setFocus(Qt::OtherFocusReason);
+            }
+            return HandleKey(*static_cast<QKeyEvent*>(event));
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-// No confirmation: closing ends the program, whatever other windows (the
-// help viewer) are still open; a modal dialog's own loop ends with it.
+// Closing ends the program, whatever other windows (the help viewer) are
+// still open; a modal dialog's own loop ends with it. Escape and Exit ask
+// first (AskToExit); a signal or the session's end does not.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    StoreWindowSize();
     StopClockTimer();
     RequestQuit();
     event->accept();
     QCoreApplication::exit(0);
 }
 
+void MainWindow::StoreWindowSize() {
+    const bool maximised = (windowState() & Qt::WindowMaximized) != 0;
+    // A maximised window keeps the size it had before, for when it is
+    // restored.
+    const QSize size =
+        maximised && normalGeometry().isValid() ? normalGeometry().size() : this->size();
+    WriteSetting(Setting::WindowWidth, static_cast<std::uint32_t>(size.width()));
+    WriteSetting(Setting::WindowHeight, static_cast<std::uint32_t>(size.height()));
+    WriteSetting(Setting::WindowMaximised, maximised ? 1u : 0u);
+}
+
+bool MainWindow::ClockMayCount() const {
+    if (QApplication::activeModalWidget() != nullptr) {
+        return false;
+    }
+    const QWidget* help = HelpViewerBrowser() != nullptr ? HelpViewerBrowser()->window() : nullptr;
+    return help == nullptr || !help->isActiveWindow();
+}
+
 void MainWindow::timerEvent(QTimerEvent* event) {
     if (event->timerId() == clockTimer.timerId()) {
-        game.Tick();
+        if (ClockMayCount())
+            game.Tick();
         return;
     }
     QMainWindow::timerEvent(event);
+}
+
+// A minimised game is a paused one: the clock must not count what the player
+// cannot see.
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        game.SetPaused(true);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 MainWindow* CreateMainWindow(Game& game) {

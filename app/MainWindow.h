@@ -40,18 +40,30 @@ class MainWindow : public QMainWindow {
     void RequestQuit() { quitRequested = true; }
 
     // Keys go to the main window whatever has the focus, as long as no modal
-    // dialog runs: F2 deals, Escape ends the program.
+    // dialog, open menu or menu bar under keyboard control takes them.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Escape and Exit: the program ends at once when no game is in play, and
+    // only after the player says so when one is.
+    void AskToExit();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void Created(bool succeeded);
-    bool HandleKey(int key);
+    bool HandleKey(const QKeyEvent& key);
     void FitToClientArea();
     void PlaceMessageLine();
+    // The menu bar under keyboard control, as after Alt: its first menu
+    // marked, none open.
+    void EnterMenuBar();
+    // Whether the clock may count this second: not behind a modal dialog or
+    // the help window.
+    bool ClockMayCount() const;
+    void StoreWindowSize();
 
     Game& game;
     GameView* view = nullptr;
@@ -59,6 +71,9 @@ class MainWindow : public QMainWindow {
     QLabel* messageLine = nullptr;
     WindowHost host;
     QBasicTimer clockTimer;
+    QSize startSize;
+    QSize storedSize;
+    bool sizeSettled = false;
     bool quitRequested = false;
 };
 

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "board/ObjectLibrary.h"
 #include "game/Game.h"
+#include "lang/LanguageCatalog.h"
 #include "menu/Commands.h"
 #include "platform/HelpViewer.h"
 #include "platform/MenuBar.h"
@@ -122,7 +123,7 @@ void WindowHost::ShowDialog(std::uint32_t dialog) {
             ShowAboutDialog(&window);
             break;
         case DIALOG_OPTIONS:
-            ShowOptionsDialog(&window, *this);
+            ShowOptionsDialog(&window, *this, game);
             break;
         case DIALOG_DEAL_NUMBER:
             ShowDealNumberDialog(&window, game);
@@ -134,11 +135,12 @@ void WindowHost::ShowDialog(std::uint32_t dialog) {
 }
 
 void WindowHost::ShowHelpTopic(const char16_t* helpFile) {
-    ::ShowHelpTopic(std::u16string(helpFile != nullptr ? helpFile : u""));
+    ::ShowHelpTopic(std::u16string(helpFile != nullptr ? helpFile : u""), "/about.html",
+                    QString::fromUtf16(LookupText(u"HELP_TITLE")), window.frameGeometry());
 }
 
 void WindowHost::DestroyMainWindow() {
-    window.close();
+    window.AskToExit();
 }
 
 void WindowHost::RequestFrame() {

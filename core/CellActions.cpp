@@ -11,7 +11,7 @@ bool BeginAction(PlayState& play, std::int32_t index) {
         return false;
     }
     if (index < 0 || static_cast<std::uint32_t>(index) >= play.board->cellCount ||
-        play.state == 0) {
+        play.state == 0 || play.paused) {
         return false;
     }
     // Every accepted action may change what a cell or the board shows. Asked

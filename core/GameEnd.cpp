@@ -33,8 +33,28 @@ void Rules::CheckEnd(PlayState& play) {
     }
 }
 
+bool Rules::InPlay(const PlayState& play) {
+    return (play.state & GAME_RUNNING) != 0 && (play.state & GAME_WAITING) == 0;
+}
+
+bool Rules::SetPaused(PlayState& play, bool on) {
+    if (play.paused == on || (on && !InPlay(play))) {
+        return false;
+    }
+    play.paused = on;
+    // Whatever was pressed goes up: the board is hidden until the resume.
+    if (on && play.board != nullptr) {
+        for (Cell& cell : play.board->cells) {
+            cell.flags &= static_cast<std::uint16_t>(~CELL_PRESSED);
+        }
+    }
+    play.host->ShowMessage();
+    play.host->RequestFrame();
+    return true;
+}
+
 void Rules::Tick(PlayState& play) {
-    if ((play.state & GAME_RUNNING) != 0 && (play.state & GAME_WAITING) == 0) {
+    if (InPlay(play) && !play.paused) {
         play.clock = play.clock < CLOCK_LIMIT ? play.clock + 1 : CLOCK_LIMIT;
         play.host->RedrawClock();
     }

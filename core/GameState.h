@@ -18,6 +18,8 @@ struct GameState {
     std::uint32_t face = FACE_NORMAL;
     std::uint32_t clock = 0;
     std::int32_t selectedCell = -1;
+    // While paused nothing can be opened and the board is hidden.
+    bool paused = false;
 
     // The deal in play; its mines wait for the first opened cell while
     // WaitsForStart(deal).

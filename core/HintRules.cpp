@@ -1,6 +1,10 @@
 #include "core/Rules.h"
 
 std::uint32_t Rules::TakeHint(PlayState& play) {
+    // A paused game shows nothing to reason about and takes no action.
+    if (play.paused) {
+        return 0;
+    }
     ClearHint(play);
     play.message.Clear();
     bool move = false;

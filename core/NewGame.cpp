@@ -32,6 +32,7 @@ void StartDeal(PlayState& play, const DealStep& step) {
 // The state of a fresh deal; false when the board is not ready.
 bool ClearForDeal(PlayState& play) {
     play.state = GAME_RUNNING | GAME_WAITING;
+    play.paused = false;
     play.face = FACE_NORMAL;
     play.clock = 0;
     if (play.board == nullptr) {

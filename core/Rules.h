@@ -25,6 +25,10 @@ std::uint32_t PressCell(PlayState& play);
 std::uint32_t ReleaseCells(PlayState& play);
 void CheckEnd(PlayState& play);
 void Tick(PlayState& play);
+// A game past its first action and not yet ended.
+bool InPlay(const PlayState& play);
+// Pauses a game in play or resumes it; false when nothing changed.
+bool SetPaused(PlayState& play, bool on);
 // Turns every sound on or off. Off silences what is sounding at once; on
 // again brings back the music of a game still in play.
 void SwitchSound(PlayState& play, bool on);

@@ -538,8 +538,9 @@ SolverOutcome Solver::NextExact(Deduction& /*out*/) {
                 }
             }
         }
-        Deduction safe[2];
-        Deduction mine[2];
+        // By kind: safe alone, safe with the count, mine alone, mine with the
+        // count.
+        Deduction found[4];
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint64_t* mineWords = &piece.mineAt[i * piece.words];
             const std::uint64_t* safeWords = &piece.safeAt[i * piece.words];
@@ -560,12 +561,11 @@ SolverOutcome Solver::NextExact(Deduction& /*out*/) {
             if (mineGlobal == safeGlobal) {
                 continue;
             }
-            bool alone = mineGlobal ? !safeLocal : !mineLocal;
-            Deduction& into = (mineGlobal ? mine : safe)[alone ? 0 : 1];
-            into.cells.push_back(piece.cells[i]);
+            const bool alone = mineGlobal ? !safeLocal : !mineLocal;
+            found[(mineGlobal ? 2u : 0u) + (alone ? 0u : 1u)].cells.push_back(piece.cells[i]);
         }
         for (std::uint32_t kind = 0; kind < 4; ++kind) {
-            Deduction& d = (kind < 2 ? safe : mine)[kind % 2];
+            Deduction& d = found[kind];
             if (d.cells.empty()) {
                 continue;
             }

@@ -19,4 +19,6 @@ struct StoredSettings {
     // implies it.
     std::uint32_t safeStart = 0;
     std::uint32_t noGuess = 0;
+    // 1: opened numbers with no closed neighbour left are drawn dimmer.
+    std::uint32_t dimFinished = 1;
 };

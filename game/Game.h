@@ -34,6 +34,10 @@ class Game : public PlayState, public ViewState, public BoardUser, public Langua
     std::uint32_t ReleaseCells();
     void CheckEnd();
     void Tick();
+    // A game past its first action and not yet ended.
+    bool InPlay() const;
+    // Pauses a game in play or resumes it; false when nothing changed.
+    bool SetPaused(bool on);
     // Turns every sound on or off. Off silences what is sounding at once; on
     // again brings back the music of a game still in play.
     void SwitchSound(bool on);
@@ -61,6 +65,22 @@ class Game : public PlayState, public ViewState, public BoardUser, public Langua
     // so both are in sight and puts the reason on the message line. Returns 1
     // when it found a move.
     std::uint32_t ShowHint();
+    // The distance that shows the whole solid in the view's shape; FitView
+    // goes there, FollowView keeps a fitted view fitted (and any other in
+    // bounds) after the window or the board changed.
+    double FitDistance() const;
+    bool FitView();
+    bool FollowView();
+    bool ZoomViewAt(int steps, std::int16_t x, std::int16_t y);
+    // How much a drag or an arrow turns against the start distance.
+    double TurnScale() const;
+    // The keyboard's cell cursor (render/CellCursor.h).
+    bool CursorOn();
+    bool CursorOff();
+    bool MoveCursor(double right, double up);
+    bool CursorTo(std::int32_t cell, bool toFront);
+    std::int32_t NextWorkCell(std::int32_t after) const;
+    bool IsFinishedNumber(std::int32_t cell) const;
 
     // Best times (game/GameBestTimes.cpp).
     void LoadBestTimes();

@@ -36,6 +36,14 @@ void Game::Tick() {
     Rules::Tick(*this);
 }
 
+bool Game::InPlay() const {
+    return Rules::InPlay(*this);
+}
+
+bool Game::SetPaused(bool on) {
+    return Rules::SetPaused(*this, on);
+}
+
 void Game::SwitchSound(bool on) {
     Rules::SwitchSound(*this, on);
 }

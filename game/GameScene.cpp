@@ -1,4 +1,5 @@
 #include "game/Game.h"
+#include "render/CellCursor.h"
 #include "render/Frame.h"
 #include "render/Picking.h"
 #include "render/Rotation.h"
@@ -10,11 +11,12 @@ int Game::SetupScene(std::uint32_t width, std::uint32_t height) {
 }
 
 int Game::DrawFrame() {
-    return Render::DrawFrame(board, *this, *host, hintShown ? &hint : nullptr);
+    return Render::DrawFrame(board, *this, *host, Render::FrameLook{paused, dimFinished != 0},
+                             hintShown ? &hint : nullptr);
 }
 
 void Game::RotateView(std::int16_t x, std::int16_t y) {
-    Render::RotateView(*this, *this, *host, x, y);
+    Render::RotateView(*this, *this, *host, x, y, TurnScale());
 }
 
 void Game::UpdateViewInverse() {
@@ -65,4 +67,48 @@ std::uint32_t Game::ShowHint() {
         Render::LookAt(*this, board, {hint.cells.front()});
     }
     return move;
+}
+
+double Game::FitDistance() const {
+    return Render::FitDistance(*this, board);
+}
+
+bool Game::FitView() {
+    return Render::FitView(*this, board);
+}
+
+bool Game::FollowView() {
+    return Render::FollowView(*this, board);
+}
+
+bool Game::ZoomViewAt(int steps, std::int16_t x, std::int16_t y) {
+    return Render::ZoomViewAt(*this, board, steps, x, y);
+}
+
+double Game::TurnScale() const {
+    return Render::TurnScale(*this, board);
+}
+
+bool Game::CursorOn() {
+    return Render::CursorOn(*this, board);
+}
+
+bool Game::CursorOff() {
+    return Render::CursorOff(*this);
+}
+
+bool Game::MoveCursor(double right, double up) {
+    return Render::MoveCursor(*this, board, right, up);
+}
+
+bool Game::CursorTo(std::int32_t cell, bool toFront) {
+    return Render::CursorTo(*this, board, cell, toFront);
+}
+
+std::int32_t Game::NextWorkCell(std::int32_t after) const {
+    return Render::NextWorkCell(board, after);
+}
+
+bool Game::IsFinishedNumber(std::int32_t cell) const {
+    return board != nullptr && Render::IsFinishedNumber(*board, cell);
 }

@@ -111,6 +111,9 @@ void ExecuteCommand(Game& game, std::uint32_t command) {
             case CommandHandler::ToggleSound:
                 ToggleSound(game);
                 return;
+            case CommandHandler::TogglePause:
+                game.SetPaused(!game.paused);
+                return;
             case CommandHandler::ResetView:
                 game.ResetView();
                 return;

@@ -21,6 +21,7 @@ inline constexpr std::uint32_t COMMAND_EXIT = 40014;
 inline constexpr std::uint32_t COMMAND_HELP_CONTENTS = 40015;
 inline constexpr std::uint32_t COMMAND_ABOUT = 40017;
 inline constexpr std::uint32_t COMMAND_OPTIONS = 114;
+inline constexpr std::uint32_t COMMAND_PAUSE = 40090;
 // Fair play: the rules of the next deal, a hint, and deals by number.
 inline constexpr std::uint32_t COMMAND_HINT = 40095;
 inline constexpr std::uint32_t COMMAND_DEAL_NUMBER = 40096;
@@ -48,6 +49,7 @@ enum class CommandHandler : std::uint8_t {
     ShowHint,
     ShowDealNumber,
     ToggleRules,  // the setting shown: Safe start or No guessing
+    TogglePause,
 };
 
 struct MenuCommand {
@@ -60,14 +62,19 @@ struct MenuCommand {
     // A check item names the setting it shows: checked while the setting
     // holds `choice` (1 for a switch).
     std::optional<Setting> shows;
+    // The key that gives the command without the menu, as the menu shows it
+    // (in the portable form of a key sequence); null for none.
+    const char* shortcut = nullptr;
 };
 
 // Every fixed item, in menu order: the menu model and the command dispatch
 // are both made from this table.
 inline constexpr MenuCommand MENU_COMMANDS[] = {
-    {COMMAND_NEW, u"GAME_NEW", MenuGroup::Game, CommandHandler::NewGame, 0, false, std::nullopt},
+    {COMMAND_NEW, u"GAME_NEW", MenuGroup::Game, CommandHandler::NewGame, 0, false, std::nullopt,
+     "F2"},
     // Fair play: the hint, deals by number and the rules of the next deal.
-    {COMMAND_HINT, u"GAME_HINT", MenuGroup::Game, CommandHandler::ShowHint, 0, false, std::nullopt},
+    {COMMAND_HINT, u"GAME_HINT", MenuGroup::Game, CommandHandler::ShowHint, 0, false, std::nullopt,
+     "H"},
     {COMMAND_DEAL_NUMBER, u"GAME_DEAL_NUMBER", MenuGroup::Game, CommandHandler::ShowDealNumber, 0,
      false, std::nullopt},
     {COMMAND_SAFE_START, u"GAME_SAFE_START", MenuGroup::Game, CommandHandler::ToggleRules, 1, true,
@@ -88,11 +95,14 @@ inline constexpr MenuCommand MENU_COMMANDS[] = {
      CommandHandler::ChooseDivision, 2, false, Setting::Division},
     {COMMAND_SUBDIVISION_FIRST + 3, u"GAME_SUBDIVISION_4", MenuGroup::Game,
      CommandHandler::ChooseDivision, 3, false, Setting::Division},
-    {COMMAND_RESET_VIEW, u"GAME_RESET_VIEW", MenuGroup::Game, CommandHandler::ResetView, 0, true,
-     std::nullopt},
+    {COMMAND_PAUSE, u"GAME_PAUSE", MenuGroup::Game, CommandHandler::TogglePause, 0, true,
+     std::nullopt, "P"},
+    {COMMAND_RESET_VIEW, u"GAME_RESET_VIEW", MenuGroup::Game, CommandHandler::ResetView, 0, false,
+     std::nullopt, "Home"},
     {COMMAND_HIGH_SCORES, u"GAME_TABLE", MenuGroup::Game, CommandHandler::ShowBestTimes, 0, true,
      std::nullopt},
-    {COMMAND_EXIT, u"GAME_EXIT", MenuGroup::Game, CommandHandler::Exit, 0, true, std::nullopt},
+    {COMMAND_EXIT, u"GAME_EXIT", MenuGroup::Game, CommandHandler::Exit, 0, true, std::nullopt,
+     "Ctrl+Q"},
     // The Tools menu opens with the languages submenu and a separator.
     {COMMAND_MARKS, u"TOOLS_MARKS", MenuGroup::Tools, CommandHandler::ToggleSetting, 1, true,
      Setting::Marks},

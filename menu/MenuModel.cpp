@@ -1,11 +1,18 @@
 #include "menu/MenuModel.h"
 
+#include "board/BoardFamily.h"
 #include "board/ObjectLibrary.h"
 #include "lang/LanguageCatalog.h"
+#include "lang/MenuText.h"
 #include "menu/MenuCommands.h"
 #include "settings/Settings.h"
 
 namespace {
+
+// The text keys of the board families, in the order of BoardFamily.
+constexpr const char16_t* BOARD_FAMILY_KEYS[BOARD_FAMILY_COUNT] = {
+    u"BOARD_PLATONIC", u"BOARD_ARCHIMEDEAN", u"BOARD_CATALAN", u"BOARD_PRISMS",
+    u"BOARD_SPHERES",  u"BOARD_TORI",        u"BOARD_OTHERS"};
 
 MenuItem Item(const LanguageCatalog& catalog, std::uint32_t command, const char16_t* key) {
     MenuItem item;
@@ -41,6 +48,9 @@ void AddCommands(const LanguageCatalog& catalog, const StoredSettings& settings,
                                  ? Checked(catalog, command.id, command.textKey,
                                            SettingValue(settings, *command.shows) == command.choice)
                                  : Item(catalog, command.id, command.textKey));
+        if (command.shortcut != nullptr) {
+            menu.items.back().shortcut = command.shortcut;
+        }
     }
 }
 
@@ -63,14 +73,27 @@ MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
     Menu gameMenu{catalog.Lookup(u"MENU_GAME"), {}};
     AddCommands(catalog, settings, MenuGroup::Game, gameMenu);
 
+    // The boards by family, each family a submenu in the fixed order; a
+    // family without boards is left out.
     Menu boardMenu{catalog.Lookup(u"MENU_BOARD"), {}};
-    for (std::size_t i = 0; i < boards.size(); ++i) {
-        MenuItem item;
-        item.command = COMMAND_BOARD_FIRST + static_cast<std::uint32_t>(i);
-        item.text = boards[i];
-        item.checkable = true;
-        item.checked = static_cast<std::int32_t>(i) == currentBoard;
-        boardMenu.items.push_back(item);
+    for (std::uint32_t family = 0; family < BOARD_FAMILY_COUNT; ++family) {
+        MenuItem group;
+        group.text = catalog.Lookup(BOARD_FAMILY_KEYS[family]);
+        std::u16string used;
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            if (static_cast<std::uint32_t>(FamilyOfBoard(boards[i])) != family) {
+                continue;
+            }
+            MenuItem item;
+            item.command = COMMAND_BOARD_FIRST + static_cast<std::uint32_t>(i);
+            item.text = WithMnemonic(boards[i], used);
+            item.checkable = true;
+            item.checked = static_cast<std::int32_t>(i) == currentBoard;
+            group.submenu.push_back(item);
+        }
+        if (!group.submenu.empty()) {
+            boardMenu.items.push_back(group);
+        }
     }
 
     Menu toolsMenu{catalog.Lookup(u"MENU_TOOLS"), {}};

@@ -17,6 +17,11 @@ struct MenuItem {
     bool checked = false;
     bool separator = false;
     bool opensLanguageMenu = false;
+    // The key shown beside the text, in the portable form of a key
+    // sequence; empty for none.
+    std::string shortcut;
+    // A submenu in the item's place (the Board menu's families).
+    std::vector<MenuItem> submenu;
 };
 
 struct Menu {

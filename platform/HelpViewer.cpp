@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QShortcut>
 #include <QStringDecoder>
@@ -265,10 +266,15 @@ class HelpWindow : public QMainWindow {
     HelpBrowser* Browser() const { return browser; }
 
     void Show(std::unique_ptr<HelpArchive> archive, const QUrl& topic, const QString& fileName,
-              HelpAnswer answer, const QByteArray& page) {
+              HelpAnswer answer, const QByteArray& page, const QString& shownTitle,
+              const QRect& beside) {
         fallbackTitle = fileName;
+        helpTitle = shownTitle;
         browser->Open(std::move(archive), topic, answer, page);
         UpdateTitle();
+        if (!isVisible() && beside.isValid()) {
+            PlaceBeside(beside);
+        }
         show();
         raise();
         activateWindow();
@@ -294,13 +300,52 @@ class HelpWindow : public QMainWindow {
         return action;
     }
 
+    // The page's own title after the help's; the start page, titled after
+    // the program, shows the help's alone.
     void UpdateTitle() {
-        const QString title = browser->documentTitle();
-        setWindowTitle(title.isEmpty() ? fallbackTitle : title);
+        const QString page = browser->documentTitle();
+        if (helpTitle.isEmpty()) {
+            setWindowTitle(page.isEmpty() ? fallbackTitle : page);
+        } else if (page.isEmpty() || helpTitle.startsWith(page)) {
+            setWindowTitle(helpTitle);
+        } else {
+            setWindowTitle(page + QStringLiteral(" \u2013 ") + helpTitle);
+        }
+    }
+
+    // Beside the window it was opened from, on the side with more room, so
+    // that the board stays in sight; over its edge when neither side has
+    // room for the whole help window.
+    void PlaceBeside(const QRect& frame) {
+        const QScreen* screen = QGuiApplication::screenAt(frame.center());
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen == nullptr) {
+            return;
+        }
+        const QRect area = screen->availableGeometry();
+        const int gap = 8;
+        QSize size = this->size().boundedTo(area.size());
+        const int rightRoom = area.right() - frame.right() - gap;
+        const int leftRoom = frame.left() - area.left() - gap;
+        int x = 0;
+        if (rightRoom >= size.width() || rightRoom >= leftRoom) {
+            size.setWidth(std::max(std::min(size.width(), rightRoom), std::min(size.width(), 320)));
+            x = std::min(frame.right() + gap, area.right() - size.width());
+        } else {
+            size.setWidth(std::max(std::min(size.width(), leftRoom), std::min(size.width(), 320)));
+            x = std::max(frame.left() - gap - size.width(), area.left());
+        }
+        const int y = std::clamp(frame.top(), area.top(),
+                                 std::max(area.top(), area.bottom() - size.height()));
+        resize(size);
+        move(x, y);
     }
 
     HelpBrowser* browser;
     QString fallbackTitle;
+    QString helpTitle;
 };
 
 QPointer<HelpWindow> viewer;
@@ -312,6 +357,8 @@ struct PendingTopic {
     std::unique_ptr<HelpArchive> archive;
     QUrl url;
     QString fileName;
+    QString helpTitle;
+    QRect beside;
 };
 std::shared_ptr<PendingTopic> pendingTopic;
 
@@ -336,13 +383,15 @@ void TopicArrived(HelpArchive* asking, HelpAnswer answer, const QByteArray& page
         // A window still open at the end of the run goes with the application.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewer, [] { CloseHelpViewer(); });
     }
-    viewer->Show(std::move(topic->archive), topic->url, topic->fileName, answer, page);
+    viewer->Show(std::move(topic->archive), topic->url, topic->fileName, answer, page,
+                 topic->helpTitle, topic->beside);
     DiscardLater(std::move(topic));
 }
 
 }  // namespace
 
-bool ShowHelpTopic(const std::u16string& helpFile, const char* topic) {
+bool ShowHelpTopic(const std::u16string& helpFile, const char* topic, const QString& helpTitle,
+                   const QRect& beside) {
     if (topic == nullptr || !IsPlainFileName(helpFile) ||
         qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return false;
@@ -362,7 +411,8 @@ bool ShowHelpTopic(const std::u16string& helpFile, const char* topic) {
     if (pendingTopic) {
         DiscardLater(std::move(pendingTopic));
     }
-    pendingTopic = std::make_shared<PendingTopic>(PendingTopic{std::move(archive), url, fileName});
+    pendingTopic = std::make_shared<PendingTopic>(
+        PendingTopic{std::move(archive), url, fileName, helpTitle, beside});
     asking->Fetch(url, [asking](HelpAnswer answer, const QByteArray& page) {
         TopicArrived(asking, answer, page);
     });

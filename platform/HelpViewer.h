@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QString>
 #include <string>
 
 class QTextBrowser;
@@ -12,7 +14,10 @@ class QTextBrowser;
 // when the reader ends or does not answer in good time. A help file that is
 // not a plain file name, a missing or unreadable file (false), or a file that
 // lacks the topic shows nothing and leaves an open help window as it was.
-bool ShowHelpTopic(const std::u16string& helpFile, const char* topic = "/about.html");
+// A window opened afresh goes beside the frame given (the main window's), and
+// is titled after the help (helpTitle) and the page shown.
+bool ShowHelpTopic(const std::u16string& helpFile, const char* topic = "/about.html",
+                   const QString& helpTitle = QString(), const QRect& beside = QRect());
 
 // Whether an asked topic, page or picture is still to come from the reader.
 bool HelpViewerWaiting();

@@ -1,6 +1,7 @@
 #include "platform/MenuBar.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
@@ -23,7 +24,16 @@ void Fill(QMenu* menu, const Menu& model, QMenu* languages,
             menu->addMenu(languages);
             continue;
         }
+        if (!item.submenu.empty()) {
+            QMenu* submenu = menu->addMenu(ToQString(item.text));
+            Fill(submenu, Menu{item.text, item.submenu}, languages, onCommand);
+            continue;
+        }
         QAction* action = menu->addAction(ToQString(item.text));
+        if (!item.shortcut.empty()) {
+            action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
         action->setData(static_cast<uint>(item.command));
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
@@ -55,6 +65,12 @@ void SetCheck(QMenu* menu, std::uint32_t command, bool checked) {
 
 QMenuBar* MakeMenuBar(const MenuBarModel& model, std::function<void(std::uint32_t)> onCommand) {
     auto* bar = new QMenuBar;
+    // After Alt the bar takes the keys with its first title marked; the
+    // style draws that mark only while a menu is open, so it is drawn here
+    // too, and the player sees where the keys go.
+    bar->setStyleSheet(
+        QStringLiteral("QMenuBar::item:selected { background: palette(highlight); "
+                       "color: palette(highlighted-text); }"));
     auto* languages = new QMenu(bar);
     Fill(languages, model.languages, nullptr, onCommand);
     for (const Menu& menuModel : model.menus) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "render/Badge.h"
+#include "render/CellCursor.h"
 #include "render/FrameRules.h"
 
 namespace {
@@ -15,14 +16,17 @@ constexpr GLfloat CELL_RED = 1.0f;
 constexpr GLfloat CELL_GREEN = 1.0f;
 constexpr GLfloat CELL_BLUE = 1.0f;
 
-void DrawBadge(const Cell& cell, const BadgeFrame& frame) {
+// A number whose neighbours are all settled keeps this share of its light.
+constexpr GLfloat FINISHED_SHADE = 0.45f;
+
+void DrawBadge(const Cell& cell, const BadgeFrame& frame, GLfloat shade) {
     const double r = cell.symbolScale;
     const double(&e)[3][3] = frame.axes;
     // Normal and colour are the same for all 18 points: given once, they hold
     // for every vertex of the fan.
     glBegin(GL_TRIANGLE_FAN);
     glNormal3d(frame.normal[0], frame.normal[1], frame.normal[2]);
-    glColor3f(CELL_RED, CELL_GREEN, CELL_BLUE);
+    glColor3f(CELL_RED * shade, CELL_GREEN * shade, CELL_BLUE * shade);
     for (int k = 0; k < BADGE_POINTS; ++k) {
         const BadgePoint& p = BadgeShape[k];
         glTexCoord2d(BadgeTexCoords[k].s + frame.du, BadgeTexCoords[k].t + frame.dt);
@@ -173,7 +177,8 @@ void DrawHintMarks(const Board& board, std::uint32_t count, const Hint& hint,
 
 }  // namespace
 
-int Render::DrawFrame(Board* board, ViewState& view, GameHost& host, const Hint* hint) {
+int Render::DrawFrame(Board* board, ViewState& view, GameHost& host, const FrameLook& look,
+                      const Hint* hint) {
     if (board == nullptr || board->vertices.empty()) {
         return 0;
     }
@@ -204,13 +209,18 @@ int Render::DrawFrame(Board* board, ViewState& view, GameHost& host, const Hint*
 
     // Badges are drawn in eye coordinates, while the model-view is still the
     // identity, so that their symbols stay upright whatever the rotation.
-    for (std::uint32_t i = 0; i < count; ++i) {
+    // A hidden board (a paused game) shows no cell at all, only the
+    // background.
+    for (std::uint32_t i = 0; i < count && !look.hidden; ++i) {
         Cell& cell = board->cells[i];
-        const CellLook look = LookOfCell(cell.flags);
-        cell.symbol = look.symbol;
-        cell.colourClass = look.colourClass;
-        if (look.symbol != 0) {
-            DrawBadge(cell, MakeBadgeFrame(view.viewRotation, cell, e, view.viewDistance));
+        const CellLook shown = LookOfCell(cell.flags);
+        cell.symbol = shown.symbol;
+        cell.colourClass = shown.colourClass;
+        if (shown.symbol != 0) {
+            const bool finished = look.dimFinished && shown.symbol <= 7 &&
+                                  IsFinishedNumber(*board, static_cast<std::int32_t>(i));
+            DrawBadge(cell, MakeBadgeFrame(view.viewRotation, cell, e, view.viewDistance),
+                      finished ? FINISHED_SHADE : 1.0f);
         }
     }
 
@@ -243,16 +253,19 @@ int Render::DrawFrame(Board* board, ViewState& view, GameHost& host, const Hint*
     }
 
     std::uint32_t index = 0;
-    for (std::uint32_t corners = 3; corners <= 6; ++corners) {
+    for (std::uint32_t corners = 3; corners <= 6 && !look.hidden; ++corners) {
         index = DrawRun(*board, index, count, corners, e);
     }
     // The cells at rest are where the pointer picks; while they fly apart
-    // no mark would sit on them.
-    if (e == 0.0) {
+    // no mark would sit on them. The keyboard's cursor looks the same.
+    if (e == 0.0 && !look.hidden) {
         if (hint != nullptr) {
             DrawHintMarks(*board, count, *hint, view.viewInverse, view.viewDistance);
         }
         DrawHoverMarks(*board, count, view.hoverCell, view.viewInverse, view.viewDistance);
+        if (view.cursorCell != view.hoverCell) {
+            DrawHoverMarks(*board, count, view.cursorCell, view.viewInverse, view.viewDistance);
+        }
     }
 
     glPopMatrix();

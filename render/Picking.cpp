@@ -22,15 +22,20 @@ RayVector Turn(const double (&m)[16], double x, double y, double z) {
             m[2] * x + m[6] * y + m[10] * z};
 }
 
-}  // namespace
+struct PointerHit {
+    std::int32_t cell = -1;
+    double point[3] = {};
+};
 
 // The ray from the eye through the pointer is tested against the triangles
 // that the frame draws for each cell, so a click lands on what is seen even
-// where a cell's corners are not in one plane.
-std::int32_t Render::CellAt(const Board* board, const ViewState& view, std::int16_t pointerX,
-                            std::int16_t pointerY) {
+// where a cell's corners are not in one plane: the nearest cell hit and
+// where, in board coordinates.
+PointerHit HitAt(const Board* board, const ViewState& view, std::int16_t pointerX,
+                 std::int16_t pointerY) {
+    PointerHit hit;
     if (board == nullptr || !board->IsReady() || !board->HasCells()) {
-        return -1;
+        return hit;
     }
     const double d = view.viewDistance;
     const RayVector eye = Turn(view.viewInverse, 0.0, 0.0, d);
@@ -50,7 +55,7 @@ std::int32_t Render::CellAt(const Board* board, const ViewState& view, std::int1
                   ray.direction.z * ray.direction.z);
 
     double best = FARTHEST;
-    std::int32_t result = -1;
+    double bestAlong = 0.0;
     // The cells array may hold more records than cellCount says; only the
     // counted ones are in play.
     const std::uint32_t count =
@@ -63,8 +68,28 @@ std::int32_t Render::CellAt(const Board* board, const ViewState& view, std::int1
         const double distance = along * rayLength;
         if (distance < best * (1.0 - SAME_PLACE)) {
             best = distance;
-            result = static_cast<std::int32_t>(i);
+            bestAlong = along;
+            hit.cell = static_cast<std::int32_t>(i);
         }
     }
-    return result;
+    if (hit.cell >= 0) {
+        hit.point[0] = eye.x + bestAlong * ray.direction.x;
+        hit.point[1] = eye.y + bestAlong * ray.direction.y;
+        hit.point[2] = eye.z + bestAlong * ray.direction.z;
+    }
+    return hit;
+}
+
+}  // namespace
+
+std::int32_t Render::CellAt(const Board* board, const ViewState& view, std::int16_t pointerX,
+                            std::int16_t pointerY) {
+    return HitAt(board, view, pointerX, pointerY).cell;
+}
+
+bool Render::SurfacePointAt(const Board* board, const ViewState& view, std::int16_t pointerX,
+                            std::int16_t pointerY, double (&point)[3]) {
+    const PointerHit hit = HitAt(board, view, pointerX, pointerY);
+    std::copy(std::begin(hit.point), std::end(hit.point), std::begin(point));
+    return hit.cell >= 0;
 }

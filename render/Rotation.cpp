@@ -51,7 +51,7 @@ void Render::KeepDragStart(ViewState& view) {
 }
 
 void Render::RotateView(ViewState& view, PointerState& pointer, GameHost& host, std::int16_t x,
-                        std::int16_t y) {
+                        std::int16_t y, double scale) {
     Lifted a = Lift(pointer.mouseX, pointer.mouseY);
     Lifted b = Lift(x, y);
     double qx = a.y * b.z - a.z * b.y;
@@ -67,6 +67,19 @@ void Render::RotateView(ViewState& view, PointerState& pointer, GameHost& host, 
     } else {
         qx = qy = qz = 0.0;
         qw = 1.0;
+    }
+    // Nearer than the start distance the picture is larger, and the same
+    // drag turns by less so that the solid keeps up with the pointer.
+    if (scale != 1.0) {
+        const double sine = std::sqrt(qx * qx + qy * qy + qz * qz);
+        if (sine > 0.0) {
+            const double half = std::atan2(sine, qw) * scale;
+            const double factor = std::sin(half) / sine;
+            qx *= factor;
+            qy *= factor;
+            qz *= factor;
+            qw = std::cos(half);
+        }
     }
     const double q[3][3] = {
         {1 - 2 * (qy * qy + qz * qz), 2 * (qx * qy - qw * qz), 2 * (qx * qz + qw * qy)},

@@ -20,4 +20,16 @@ bool ResetView(ViewState& view, const Board* board);
 // Turns the board so that the middle of these cells faces the viewer.
 bool LookAt(ViewState& view, const Board* board, const std::vector<std::uint16_t>& cells);
 
+// The distance that fits the whole solid into the view's current shape,
+// below the covered top rows; FitView goes there, FollowView does so only
+// for a fitted view and otherwise keeps the distance in bounds.
+double FitDistance(const ViewState& view, const Board* board);
+bool FitView(ViewState& view, const Board* board);
+bool FollowView(ViewState& view, const Board* board);
+// Zooms keeping the point of the solid under the pointer there.
+bool ZoomViewAt(ViewState& view, const Board* board, int steps, std::int16_t x, std::int16_t y);
+// How much a drag or an arrow key turns, against the start distance: closer
+// in, the same movement turns less, so that the picture keeps up with it.
+double TurnScale(const ViewState& view, const Board* board);
+
 }  // namespace Render

@@ -32,6 +32,13 @@ struct ViewState {
     bool hovering = false;
     std::int16_t hoverX = 0;
     std::int16_t hoverY = 0;
+    // The distance at which the whole solid fits the view (the start and
+    // Home distance), and whether the view is there: a fitted view follows
+    // the window's shape and the board.
+    double homeDistance = START_VIEW_DISTANCE;
+    bool viewFitted = true;
+    // The keyboard's cell cursor (-1 while it is off).
+    std::int32_t cursorCell = -1;
 };
 
 namespace Render {

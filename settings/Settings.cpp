@@ -40,9 +40,14 @@ void ReadSettings(StoredSettings& values) {
         switch (row.type) {
             case SettingType::Number:
             case SettingType::Switch:
-                values.*row.number = ReadNumber(row);
+                if (row.number != nullptr) {
+                    values.*row.number = ReadNumber(row);
+                }
                 break;
             case SettingType::Text:
+                if (row.text == nullptr) {
+                    break;
+                }
                 if (theRegistry == nullptr ||
                     !theRegistry->ReadString(row.name, values.*row.text, NAME_CAPACITY)) {
                     CopyText(values.*row.text, row.textDefault);
@@ -69,6 +74,17 @@ void ReadSettings(TextureAtlas& atlas) {
             case SettingType::Text:
                 break;
         }
+    }
+}
+
+std::uint32_t ReadSetting(Setting id) {
+    return ReadNumber(SettingOf(id));
+}
+
+void ReadSetting(Setting id, char16_t (&text)[NAME_CAPACITY]) {
+    const SettingRow& row = SettingOf(id);
+    if (theRegistry == nullptr || !theRegistry->ReadString(row.name, text, NAME_CAPACITY)) {
+        CopyText(text, row.textDefault != nullptr ? row.textDefault : u"");
     }
 }
 

@@ -14,6 +14,11 @@
 void ReadSettings(StoredSettings& values);
 void ReadSettings(TextureAtlas& atlas);
 
+// A row that no Game field holds (the window's own) as the store has it, or
+// its default: a Number or Switch, and a Text into a name buffer.
+std::uint32_t ReadSetting(Setting id);
+void ReadSetting(Setting id, char16_t (&text)[NAME_CAPACITY]);
+
 // The value of a Number or Switch row as the Game holds it.
 std::uint32_t SettingValue(const StoredSettings& values, Setting id);
 // Sets the Game's field of a Number or Switch row and stores it.

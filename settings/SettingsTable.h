@@ -23,6 +23,11 @@ enum class Setting : std::uint8_t {
     Background,
     SafeStart,
     NoGuess,
+    DimFinished,
+    WindowWidth,
+    WindowHeight,
+    WindowMaximised,
+    WinnerName,
 };
 
 enum class SettingType : std::uint8_t {
@@ -76,6 +81,20 @@ inline constexpr SettingRow SETTINGS[] = {
      nullptr, 0, nullptr},
     {Setting::NoGuess, u"No guessing", SettingType::Switch, 0, nullptr, &StoredSettings::noGuess,
      nullptr, 0, nullptr},
+    // Opened numbers with every neighbour settled are dimmed unless the
+    // player says not.
+    {Setting::DimFinished, u"DimFinished", SettingType::Switch, 1, nullptr,
+     &StoredSettings::dimFinished, nullptr, 0, nullptr},
+    // The main window's own: its size as last left (0 before it was ever
+    // left) and whether it was maximised.
+    {Setting::WindowWidth, u"WindowWidth", SettingType::Number, 0, nullptr, nullptr, nullptr, 0,
+     nullptr},
+    {Setting::WindowHeight, u"WindowHeight", SettingType::Number, 0, nullptr, nullptr, nullptr, 0,
+     nullptr},
+    {Setting::WindowMaximised, u"WindowMaximised", SettingType::Switch, 0, nullptr, nullptr,
+     nullptr, 0, nullptr},
+    // The winner dialog's: the name entered last, offered to the next winner.
+    {Setting::WinnerName, u"WinnerName", SettingType::Text, 0, u"", nullptr, nullptr, 0, nullptr},
 };
 
 constexpr const SettingRow& SettingOf(Setting id) {

@@ -49,7 +49,7 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
     legalNotice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     legalNotice->setFixedHeight(2 * legalNotice->fontMetrics().lineSpacing());
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton = new QPushButton(QStringLiteral("&OK"), this);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, [this] { done(1); });
 

@@ -97,24 +97,31 @@ BestTimesDialog::BestTimesDialog(QWidget* owner, Game& shown, std::vector<std::u
     rows->setColumnWidth(2, 40);
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
         auto* item = new QTreeWidgetItem(rows);
-        item->setText(0, QString::number(n));
+        item->setText(0, QString::number(n + 1));
     }
 
-    resetButton = new QPushButton(QStringLiteral("Reset scores"), this);
+    resetButton = new QPushButton(QStringLiteral("&Reset scores"), this);
     resetButton->setAutoDefault(false);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton = new QPushButton(QStringLiteral("&OK"), this);
     okButton->setDefault(true);
     connect(resetButton, &QPushButton::clicked, this, [this] { ResetScores(); });
     connect(okButton, &QPushButton::clicked, this, [this] { done(1); });
 
     auto* choices = new QGridLayout;
-    choices->addWidget(PlainLabel(QStringLiteral("Board"), this), 0, 0);
+    // Each list can be reached from the keyboard through its label.
+    auto labelFor = [this](const QString& text, QWidget* list) {
+        auto* label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setBuddy(list);
+        return label;
+    };
+    choices->addWidget(labelFor(QStringLiteral("&Board"), boardList), 0, 0);
     choices->addWidget(boardList, 1, 0);
-    choices->addWidget(PlainLabel(QStringLiteral("Subdivision"), this), 0, 1);
+    choices->addWidget(labelFor(QStringLiteral("&Subdivision"), subdivisionList), 0, 1);
     choices->addWidget(subdivisionList, 1, 1);
-    choices->addWidget(PlainLabel(QStringLiteral("Level"), this), 0, 2);
+    choices->addWidget(labelFor(QStringLiteral("&Level"), levelList), 0, 2);
     choices->addWidget(levelList, 1, 2);
-    choices->addWidget(PlainLabel(Text(u"BEST_RULES"), this), 0, 3);
+    choices->addWidget(labelFor(Text(u"BEST_RULES"), rulesList), 0, 3);
     choices->addWidget(rulesList, 1, 3);
     for (int column = 0; column < 4; ++column) {
         choices->setColumnStretch(column, 1);
@@ -142,7 +149,7 @@ void BestTimesDialog::closeEvent(QCloseEvent* event) {
 void BestTimesDialog::ShowTable(const BestTimeTable& table) {
     for (std::uint32_t n = 0; n < BEST_TIMES_COUNT; ++n) {
         QTreeWidgetItem* item = rows->topLevelItem(static_cast<int>(n));
-        item->setText(0, QString::number(n));
+        item->setText(0, QString::number(n + 1));
         item->setText(1, QString::fromUtf16(ShownBestName(table.names[n], table.times[n])));
         item->setText(2, QString::number(table.times[n]));
     }

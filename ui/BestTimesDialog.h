@@ -17,8 +17,8 @@ class QTreeWidget;
 // of rules (classic, safe start, no guessing: each keeps lists of its own), and
 // resets the list of the game in progress. It starts from the current board,
 // subdivision and level and shows the Game's list; choosing another
-// combination reads that one from the store. OK and the close box end it;
-// Escape does nothing.
+// combination reads that one from the store. OK, Escape and the close box
+// end it.
 class BestTimesDialog : public QDialog {
   public:
     // The board names in library order; currentBoard is the index of the
@@ -34,7 +34,7 @@ class BestTimesDialog : public QDialog {
     QPushButton* ResetButton() const { return resetButton; }
     QPushButton* OkButton() const { return okButton; }
 
-    void reject() override {}
+    void reject() override { done(1); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -17,14 +17,20 @@ DealNumberDialog::DealNumberDialog(QWidget* owner, Game& shown) : QDialog(owner)
     setWindowTitle(MenuDialogTitle(u"GAME_DEAL_NUMBER"));
     auto* layout = new QVBoxLayout(this);
 
-    layout->addWidget(PlainLabel(Text(u"DLG_DEAL_CURRENT"), this));
+    // Each field is reached from the keyboard through its label, the number
+    // shown too, to be copied.
+    QLabel* currentLabel = PlainLabel(Text(u"DLG_DEAL_CURRENT"), this);
+    layout->addWidget(currentLabel);
     current = new QLineEdit(QString::fromStdU16String(DealNumberText(game.deal)), this);
     current->setReadOnly(true);
+    currentLabel->setBuddy(current);
     layout->addWidget(current);
 
-    layout->addWidget(PlainLabel(Text(u"DLG_DEAL_TYPE"), this));
+    QLabel* typedLabel = PlainLabel(Text(u"DLG_DEAL_TYPE"), this);
+    layout->addWidget(typedLabel);
     typed = new QLineEdit(this);
     typed->setMaxLength(40);
+    typedLabel->setBuddy(typed);
     layout->addWidget(typed);
 
     refusal = PlainLabel(Text(u"DLG_DEAL_REFUSED"), this);

@@ -1,5 +1,6 @@
 #include "ui/OptionsDialog.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include "base/TextBuffer.h"
 #include "base/UserFolders.h"
 #include "core/GameHost.h"
+#include "core/StoredSettings.h"
 #include "render/TextureAtlas.h"
 #include "settings/Settings.h"
 #include "ui/DialogSupport.h"
@@ -33,6 +35,10 @@ constexpr int MAX_IMAGE_NAME_UNITS = NAME_CAPACITY - 1;
 constexpr const char16_t* COLOUR_LABEL_KEYS[CELL_COLOUR_COUNT] = {
     u"DLG_OPTIONS_BOARD_NORMAL", u"DLG_OPTIONS_BOARD_SELECTED", u"DLG_OPTIONS_BOARD_OPENED",
     u"DLG_OPTIONS_BOARD_EXPLODED"};
+// Each Edit button names the colour it edits.
+constexpr const char16_t* COLOUR_EDIT_KEYS[CELL_COLOUR_COUNT] = {
+    u"DLG_OPTIONS_EDIT_NORMAL", u"DLG_OPTIONS_EDIT_SELECTED", u"DLG_OPTIONS_EDIT_OPENED",
+    u"DLG_OPTIONS_EDIT_EXPLODED"};
 
 QRgb customColours[CUSTOM_COLOUR_COUNT] = {
     0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
@@ -165,7 +171,7 @@ OptionsDialog::OptionsDialog(QWidget* owner, AtlasOptions& cellLook, GameHost& a
         colourRows->addWidget(PlainLabel(Text(COLOUR_LABEL_KEYS[c]), colourGroup), row, 0);
         swatches[c] = new ColourSwatch(look, c, colourGroup);
         colourRows->addWidget(swatches[c], row, 1);
-        editButtons[c] = new QPushButton(Text(u"DLG_OPTIONS_BOARD_EDIT"), colourGroup);
+        editButtons[c] = new QPushButton(Text(COLOUR_EDIT_KEYS[c]), colourGroup);
         editButtons[c]->setAutoDefault(false);
         colourRows->addWidget(editButtons[c], row, 2);
         connect(editButtons[c], &QPushButton::clicked, this, [this, c] { EditColour(c); });
@@ -174,8 +180,11 @@ OptionsDialog::OptionsDialog(QWidget* owner, AtlasOptions& cellLook, GameHost& a
 
     auto* backgroundGroup = new QGroupBox(Text(u"DLG_OPTIONS_BACKGROUND"), this);
     auto* backgroundRow = new QHBoxLayout(backgroundGroup);
-    backgroundRow->addWidget(PlainLabel(Text(u"DLG_OPTIONS_BACKGROUND_TEXTURE"), backgroundGroup));
+    auto* textureLabel = new QLabel(Text(u"DLG_OPTIONS_BACKGROUND_TEXTURE"), backgroundGroup);
+    textureLabel->setTextFormat(Qt::PlainText);
+    backgroundRow->addWidget(textureLabel);
     imageList = new QComboBox(backgroundGroup);
+    textureLabel->setBuddy(imageList);
     const QStringList images = ListBackgroundImages(textureFolders);
     for (const QString& image : images) {
         imageList->addItem(BackgroundShownName(image), image);
@@ -187,13 +196,27 @@ OptionsDialog::OptionsDialog(QWidget* owner, AtlasOptions& cellLook, GameHost& a
     // shown at the start.
     connect(imageList, &QComboBox::activated, this, [this](int entry) { ChooseImage(entry); });
 
+    dimBox = new QCheckBox(Text(u"DLG_OPTIONS_DIM_FINISHED"), this);
+    dimBox->setChecked(look.DimFinished());
+    connect(dimBox, &QCheckBox::toggled, this, [this](bool on) { SetDim(on); });
+
+    for (std::uint32_t c = 0; c < CELL_COLOUR_COUNT; ++c) {
+        openingColours[c] = look.Colour(c);
+    }
+    openingBackground = look.BackgroundName();
+    openingDim = look.DimFinished();
+
     okButton = new QPushButton(Text(u"BUTTON_OK"), this);
     okButton->setDefault(true);
     cancelButton = new QPushButton(Text(u"BUTTON_CANCEL"), this);
     cancelButton->setAutoDefault(false);
+    defaultsButton = new QPushButton(Text(u"BUTTON_DEFAULTS"), this);
+    defaultsButton->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, [this] { done(1); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { done(2); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    connect(defaultsButton, &QPushButton::clicked, this, [this] { RestoreDefaults(); });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(defaultsButton);
     buttons->addStretch(1);
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
@@ -201,6 +224,7 @@ OptionsDialog::OptionsDialog(QWidget* owner, AtlasOptions& cellLook, GameHost& a
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(colourGroup);
     layout->addWidget(backgroundGroup);
+    layout->addWidget(dimBox);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
@@ -227,9 +251,12 @@ void OptionsDialog::EditColour(std::uint32_t index) {
     if (result != QDialog::Accepted) {
         return;
     }
-    const std::uint32_t value = ToStored(chooser.selectedColor());
-    look.SetColour(index, value);
+    SetColour(index, ToStored(chooser.selectedColor()));
     host.RebuildAtlas();
+}
+
+void OptionsDialog::SetColour(std::uint32_t index, std::uint32_t value) {
+    look.SetColour(index, value);
     WriteSetting(ColourSetting(index), value);
     swatches[index]->update();
 }
@@ -238,18 +265,61 @@ void OptionsDialog::ChooseImage(int entry) {
     if (entry < 0 || entry >= imageList->count()) {
         return;
     }
-    const std::u16string name = imageList->itemData(entry).toString().toStdU16String();
-    look.SetBackgroundName(name.c_str());
+    SetBackground(imageList->itemData(entry).toString().toStdU16String());
     host.RebuildAtlas();
+}
+
+void OptionsDialog::SetBackground(const std::u16string& name) {
+    look.SetBackgroundName(name.c_str());
     WriteSetting(Setting::Background, look.BackgroundName());
+    QStringList entries;
+    for (int i = 0; i < imageList->count(); ++i) {
+        entries.append(imageList->itemData(i).toString());
+    }
+    imageList->setCurrentIndex(
+        FindBackgroundEntry(entries, QString::fromUtf16(look.BackgroundName())));
+}
+
+void OptionsDialog::SetDim(bool on) {
+    if (on == look.DimFinished()) {
+        return;
+    }
+    look.SetDimFinished(on);
+    WriteSetting(Setting::DimFinished, on ? 1u : 0u);
+    host.RequestFrame();
+}
+
+void OptionsDialog::RestoreDefaults() {
+    for (std::uint32_t c = 0; c < CELL_COLOUR_COUNT; ++c) {
+        SetColour(c, DEFAULT_COLOURS[c]);
+    }
+    SetBackground(DEFAULT_BACKGROUND_NAME);
+    dimBox->setChecked(true);
+    host.RebuildAtlas();
+}
+
+void OptionsDialog::reject() {
+    for (std::uint32_t c = 0; c < CELL_COLOUR_COUNT; ++c) {
+        if (look.Colour(c) != openingColours[c]) {
+            SetColour(c, openingColours[c]);
+        }
+    }
+    if (openingBackground != look.BackgroundName()) {
+        SetBackground(openingBackground);
+    }
+    dimBox->setChecked(openingDim);
+    host.RebuildAtlas();
+    done(2);
 }
 
 namespace {
 
-// The cell colours and the background name of the program's texture atlas.
+// The cell colours and the background name of the program's texture atlas,
+// and the Game's choice of dimming.
 class AtlasLook : public AtlasOptions {
   public:
-    explicit AtlasLook(TextureAtlas& textureAtlas) : atlas(textureAtlas) {}
+    AtlasLook(TextureAtlas& textureAtlas, StoredSettings& gameSettings)
+        : atlas(textureAtlas), settings(gameSettings) {}
 
     std::uint32_t Colour(std::uint32_t index) const override {
         return StoredFromColour(atlas.colours[index]);
@@ -263,18 +333,21 @@ class AtlasLook : public AtlasOptions {
     }
     const char16_t* BackgroundName() const override { return atlas.backgroundName; }
     void SetBackgroundName(const char16_t* name) override { CopyText(atlas.backgroundName, name); }
+    bool DimFinished() const override { return settings.dimFinished != 0; }
+    void SetDimFinished(bool on) override { settings.dimFinished = on ? 1 : 0; }
 
   private:
     TextureAtlas& atlas;
+    StoredSettings& settings;
 };
 
 }  // namespace
 
-void ShowOptionsDialog(QWidget* owner, GameHost& host) {
+void ShowOptionsDialog(QWidget* owner, GameHost& host, StoredSettings& settings) {
     if (theAtlas == nullptr) {
         return;
     }
-    AtlasLook look(*theAtlas);
+    AtlasLook look(*theAtlas, settings);
     OptionsDialog dialog(owner, look, host);
     dialog.exec();
 }

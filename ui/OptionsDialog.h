@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 class GameHost;
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 
@@ -24,6 +26,12 @@ class AtlasOptions {
     virtual const char16_t* BackgroundName() const = 0;
     // Copies the name, cut to the capacity of the atlas's name.
     virtual void SetBackgroundName(const char16_t* name) = 0;
+    // Whether opened numbers with every neighbour settled are drawn dimmer.
+    virtual bool DimFinished() const { return dimFinished; }
+    virtual void SetDimFinished(bool on) { dimFinished = on; }
+
+  private:
+    bool dimFinished = true;
 };
 
 // The bitmap file names of the folder that fit a background-image name (at
@@ -60,8 +68,11 @@ class ColourSwatch : public QWidget {
 };
 
 // Changes the cell colours with the colour chooser and the background image
-// from the bitmaps of the texture folder. Every change is applied at once:
-// the atlas is rebuilt and the value stored. OK and Cancel only close it.
+// from the bitmaps of the texture folder, and whether finished numbers are
+// dimmed. Every change is applied at once: the atlas is rebuilt and the value
+// stored. Defaults brings back the program's own look; Cancel (and Escape)
+// puts back what was there when the dialog opened, OK and the close box keep
+// what is shown.
 class OptionsDialog : public QDialog {
   public:
     // The bitmaps of the folders are offered in this order, a name only once.
@@ -77,9 +88,12 @@ class OptionsDialog : public QDialog {
     QComboBox* ImageList() const { return imageList; }
     QPushButton* OkButton() const { return okButton; }
     QPushButton* CancelButton() const { return cancelButton; }
+    QPushButton* DefaultsButton() const { return defaultsButton; }
+    QCheckBox* DimBox() const { return dimBox; }
 
-    // Escape and Cancel end it with 2, OK and the close box with 1.
-    void reject() override { done(2); }
+    // Escape and Cancel put back the look of the opening and end it with 2,
+    // OK and the close box with 1.
+    void reject() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +101,10 @@ class OptionsDialog : public QDialog {
   private:
     void EditColour(std::uint32_t index);
     void ChooseImage(int entry);
+    void SetColour(std::uint32_t index, std::uint32_t value);
+    void SetBackground(const std::u16string& name);
+    void SetDim(bool on);
+    void RestoreDefaults();
 
     AtlasOptions& look;
     GameHost& host;
@@ -95,6 +113,12 @@ class OptionsDialog : public QDialog {
     QComboBox* imageList = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
+    QPushButton* defaultsButton = nullptr;
+    QCheckBox* dimBox = nullptr;
+    // The look when the dialog opened, for Cancel.
+    std::uint32_t openingColours[CELL_COLOUR_COUNT] = {};
+    std::u16string openingBackground;
+    bool openingDim = true;
 };
 
 // The colour chooser's custom colours of this run, all black at the start and

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "game/GameBestTimes.h"
+#include "settings/Settings.h"
 #include "ui/DialogSupport.h"
 #include "ui/Dialogs.h"
 
@@ -31,8 +32,25 @@ WinnerDialog::WinnerDialog(QWidget* owner, Game& winner)
     prompt->setWordWrap(true);
     layout->addWidget(prompt, 1);
 
+    // What was won: the time and the board.
+    QLabel* result = PlainLabel(
+        Text(u"DLG_WINNER_RESULT").arg(game.clock).arg(QString::fromUtf16(game.boardName)), panel);
+    result->setAlignment(Qt::AlignCenter);
+    result->setWordWrap(true);
+    QFont bold = result->font();
+    bold.setBold(true);
+    result->setFont(bold);
+    layout->addWidget(result);
+
     nameField = new QLineEdit(panel);
     layout->addWidget(nameField);
+    prompt->setBuddy(nameField);
+    // The name entered last time is offered again, ready to be typed over.
+    char16_t last[NAME_CAPACITY] = {};
+    ReadSetting(Setting::WinnerName, last);
+    nameField->setText(QString::fromUtf16(last));
+    nameField->selectAll();
+    connect(nameField, &QLineEdit::returnPressed, this, &WinnerDialog::accept);
 
     okButton = new QPushButton(Text(u"BUTTON_OK"), panel);
     okButton->setDefault(true);
@@ -48,7 +66,14 @@ WinnerDialog::WinnerDialog(QWidget* owner, Game& winner)
 }
 
 void WinnerDialog::accept() {
-    InsertBestTime(game, nameField->text().toStdU16String());
+    // Return in the field and the default button are one entry.
+    if (entered) {
+        return;
+    }
+    entered = true;
+    const std::u16string name = nameField->text().toStdU16String();
+    InsertBestTime(game, name);
+    WriteSetting(Setting::WinnerName, name.substr(0, NAME_CAPACITY - 1).c_str());
     QDialog::accept();
 }
 

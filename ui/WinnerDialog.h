@@ -28,4 +28,5 @@ class WinnerDialog : public QDialog {
     Game& game;
     QLineEdit* nameField = nullptr;
     QPushButton* okButton = nullptr;
+    bool entered = false;
 };

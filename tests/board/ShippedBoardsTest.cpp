@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <regex>
 #include <set>
@@ -8,7 +9,10 @@
 #include "BoardFixtures.h"
 #include "CellShape.h"
 #include "Shapes.h"
+#include "board/BoardFamily.h"
 #include "board/ObjectLibrary.h"
+#include "game/Game.h"
+#include "render/ViewSize.h"
 
 namespace {
 
@@ -182,6 +186,88 @@ TEST_F(ShippedBoardsTest, ConvexBoardsFaceInwards) {
         }
     }
     EXPECT_EQ(checked, convex.size());
+}
+
+// Where a board point shows in the view: pixel x and y, for the game's turn
+// and distance and the 45-degree projection over the whole drawing area.
+std::array<double, 2> Shown(const Game& game, const VertexPosition& v) {
+    const double* m = game.viewRotation;
+    const double x = m[0] * v[0] + m[4] * v[1] + m[8] * v[2];
+    const double y = m[1] * v[0] + m[5] * v[1] + m[9] * v[2];
+    const double z = m[2] * v[0] + m[6] * v[1] + m[10] * v[2] - game.viewDistance;
+    const double focal = 0.5 * viewHeight / std::tan(M_PI / 8.0);
+    return {0.5 * viewWidth + focal * x / -z, 0.5 * viewHeight - focal * y / -z};
+}
+
+TEST_F(ShippedBoardsTest, EveryBoardIsSeenWholeAtTheStartAndAfterHomeInEveryShape) {
+    ObjectLibrary library;
+    ASSERT_GT(library.objectCount, 0u);
+    const std::int32_t savedWidth = viewWidth, savedHeight = viewHeight, savedTop = viewTopCovered;
+    struct Shape {
+        std::int32_t width, height;
+    };
+    // The first run's window, a square, a wide and a tall one.
+    const Shape shapes[] = {{500, 464}, {800, 800}, {1600, 700}, {500, 1000}};
+    viewTopCovered = 32;
+    for (std::uint32_t i = 0; i < library.objectCount; ++i) {
+        const BoardObject& object = *library.objects[i];
+        for (std::uint32_t division : {0u, 3u}) {
+            ASSERT_EQ(library.Build(static_cast<std::int32_t>(i), division), 1u);
+            Game game;
+            game.board = &library.board;
+            for (const Shape& shape : shapes) {
+                SCOPED_TRACE(::testing::Message()
+                             << std::string(object.name.begin(), object.name.end()) << " division "
+                             << division << " in " << shape.width << "x" << shape.height);
+                viewWidth = shape.width;
+                viewHeight = shape.height;
+                // At the start, and after Home from a turned and zoomed view.
+                for (int pass = 0; pass < 2; ++pass) {
+                    if (pass == 0) {
+                        game.FitView();
+                    } else {
+                        game.TurnView(37.0, -52.0);
+                        game.ZoomView(5);
+                        game.ResetView();
+                    }
+                    double reach = 0.0;
+                    for (const VertexPosition& v : library.board.vertices) {
+                        const auto [x, y] = Shown(game, v);
+                        ASSERT_GE(x, 0.0);
+                        ASSERT_LE(x, viewWidth);
+                        ASSERT_GE(y, viewTopCovered) << "under the status panel";
+                        ASSERT_LE(y, viewHeight);
+                        reach = std::max({reach, std::fabs(x - 0.5 * viewWidth),
+                                          std::fabs(y - 0.5 * viewHeight)});
+                    }
+                    // Whole, and not lost in the middle either (an elongated solid
+                    // seen along its length fills less than its bounding sphere).
+                    const double room =
+                        std::min(0.5 * viewWidth, 0.5 * viewHeight - viewTopCovered);
+                    EXPECT_GT(reach, 0.4 * room);
+                }
+            }
+        }
+    }
+    viewWidth = savedWidth;
+    viewHeight = savedHeight;
+    viewTopCovered = savedTop;
+}
+
+TEST_F(ShippedBoardsTest, EveryShippedBoardHasAFamilyAndAnImportedOneGoesToOthers) {
+    ObjectLibrary library;
+    std::set<BoardFamily> families;
+    for (std::uint32_t i = 0; i < library.objectCount; ++i) {
+        families.insert(FamilyOfBoard(library.objects[i]->name));
+    }
+    // Every family but Others holds a shipped board, and the Board menu's
+    // submenus are never empty.
+    EXPECT_EQ(families.size(), BOARD_FAMILY_COUNT);
+    EXPECT_EQ(FamilyOfBoard(u"Cube"), BoardFamily::Platonic);
+    EXPECT_EQ(FamilyOfBoard(u"Snub Cube"), BoardFamily::Archimedean);
+    EXPECT_EQ(FamilyOfBoard(u"Hexagon Sphere"), BoardFamily::Spheres);
+    EXPECT_EQ(FamilyOfBoard(u"cube"), BoardFamily::Others) << "names are matched exactly";
+    EXPECT_EQ(FamilyOfBoard(u"My Import"), BoardFamily::Others);
 }
 
 }  // namespace

@@ -111,6 +111,27 @@ TEST_F(Actions, InvalidIndicesAndEmptyBoardsAreRefused) {
     EXPECT_EQ(Rules::ReleaseCells(game), 0u);
 }
 
+TEST_F(Actions, APausedGameTakesNoActionAndItsClockStands) {
+    Arrange({At6(0, 0), At6(0, 3)});
+    EXPECT_FALSE(Rules::SetPaused(game, true)) << "nothing is in play before the first move";
+    ASSERT_EQ(Rules::MarkCell(game, At6(0, 0)), 1u);
+    ASSERT_TRUE(Rules::InPlay(game));
+    At(At6(4, 4)).flags |= CELL_PRESSED;
+    ASSERT_TRUE(Rules::SetPaused(game, true));
+    EXPECT_FALSE(At(At6(4, 4)).flags & CELL_PRESSED) << "a pressed cell goes up";
+    EXPECT_EQ(Rules::OpenCell(game, At6(3, 3)), 0u);
+    EXPECT_EQ(Rules::MarkCell(game, At6(3, 3)), 0u);
+    EXPECT_EQ(Rules::Chord(game, At6(0, 1)), 0u);
+    EXPECT_FALSE(Opened(At6(3, 3)));
+    const std::uint32_t clock = game.clock;
+    Rules::Tick(game);
+    EXPECT_EQ(game.clock, clock);
+    ASSERT_TRUE(Rules::SetPaused(game, false));
+    EXPECT_EQ(Rules::OpenCell(game, At6(3, 3)), 1u);
+    Rules::Tick(game);
+    EXPECT_EQ(game.clock, clock + 1);
+}
+
 TEST_F(Actions, MarkCyclesWithAndWithoutQuestionMarks) {
     struct Case {
         std::uint32_t marks;

@@ -170,7 +170,7 @@ TEST_F(FairDeal, SafeStartLaysTheMinesAtTheFirstOpeningAroundIt) {
 
 // The hint reads the opened numbers only: flags that agree are taken as
 // known, a flag the numbers prove wrong is the hint, and a game with a hint
-// taken enters no best times.
+// taken enters no best times; a paused game takes none.
 TEST_F(FairDeal, HintTrustsNoFlagAndBarsTheBestTimes) {
     // A ring with one mine: opening the far side floods up to the two 1s.
     Use(RingBoard(10));
@@ -195,6 +195,12 @@ TEST_F(FairDeal, HintTrustsNoFlagAndBarsTheBestTimes) {
     EXPECT_EQ(reason.parts[0].key, u"HINT_WRONG_FLAG");
 
     game.mineTotal = 1;
+    // A paused game hides the board: no hint, and none counted against it.
+    ASSERT_TRUE(Rules::SetPaused(game, true));
+    EXPECT_EQ(Rules::TakeHint(game), 0u);
+    EXPECT_FALSE(game.hintTaken);
+    EXPECT_FALSE(game.hintShown);
+    ASSERT_TRUE(Rules::SetPaused(game, false));
     Rules::TakeHint(game);
     EXPECT_TRUE(game.hintTaken);
     EXPECT_TRUE(game.hintShown);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
@@ -205,7 +206,11 @@ TEST(Solver, ProvesEachRuleOnACraftedPosition) {
 // proves exactly the cells that are the same in every layout that fits the
 // numbers and the mine total, and each of them rightly.
 TEST(Solver, FindsExactlyWhatEveryFittingLayoutAgreesOn) {
-    const std::uint32_t seed = std::random_device{}();
+    // QUARVEL_TEST_SEED deals a reported failure again.
+    const char* given = std::getenv("QUARVEL_TEST_SEED");
+    const std::uint32_t seed = given != nullptr
+                                   ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10))
+                                   : std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     for (int round = 0; round < 1500; ++round) {
@@ -223,10 +228,27 @@ TEST(Solver, FindsExactlyWhatEveryFittingLayoutAgreesOn) {
                 }
             }
         }
+        // As the placement rule does, no cell counts more than 7 mines: the
+        // count is read from three bits.
         std::vector<int> mines;
+        std::vector<int> minesAround(cells, 0);
         for (std::uint32_t c = 0; c < cells; ++c) {
-            if (random() % 4 == 0) {
+            bool full = false;
+            for (auto [a, b] : edges) {
+                if ((a == static_cast<int>(c) && minesAround[static_cast<std::size_t>(b)] >= 7) ||
+                    (b == static_cast<int>(c) && minesAround[static_cast<std::size_t>(a)] >= 7)) {
+                    full = true;
+                }
+            }
+            if (random() % 4 == 0 && !full) {
                 mines.push_back(static_cast<int>(c));
+                for (auto [a, b] : edges) {
+                    if (a == static_cast<int>(c)) {
+                        ++minesAround[static_cast<std::size_t>(b)];
+                    } else if (b == static_cast<int>(c)) {
+                        ++minesAround[static_cast<std::size_t>(a)];
+                    }
+                }
             }
         }
         Board board = MakeGraph(cells, edges, mines);
@@ -298,6 +320,16 @@ TEST(Solver, FindsExactlyWhatEveryFittingLayoutAgreesOn) {
         }
         EXPECT_EQ(proven, expected);
         if (HasFailure()) {
+            std::string shown =
+                "cells " + std::to_string(cells) + ", mines " + std::to_string(total) + ", edges";
+            for (auto [a, b] : edges) {
+                shown += " " + std::to_string(a) + "-" + std::to_string(b);
+            }
+            shown += ", known";
+            for (std::uint32_t c = 0; c < cells; ++c) {
+                shown += " " + std::to_string(known[c]) + (board.cells[c].IsMine() ? "*" : "");
+            }
+            ADD_FAILURE() << shown;
             break;
         }
     }
@@ -352,4 +384,28 @@ TEST(Solver, ReportsAPieceBeyondItsBudget) {
         EXPECT_EQ(solver.Next(deduction),
                   budget.pieceSteps == 4 ? SolverOutcome::TooLarge : SolverOutcome::Stuck);
     }
+}
+
+// A position the random check once found wanting: every cell that the
+// numbers and the mine total settle is proven.
+TEST(Solver, ProvesEverySettledCellOfAFoundPosition) {
+    const std::vector<std::pair<int, int>> edges = {
+        {0, 2},  {0, 5},   {0, 6},   {0, 8},   {0, 9},  {0, 11}, {0, 12}, {0, 13}, {1, 2},  {1, 3},
+        {1, 5},  {1, 7},   {1, 8},   {1, 9},   {2, 3},  {2, 4},  {2, 8},  {2, 13}, {3, 4},  {3, 6},
+        {3, 8},  {3, 9},   {3, 13},  {4, 7},   {4, 9},  {4, 10}, {4, 11}, {4, 13}, {5, 6},  {5, 7},
+        {5, 8},  {5, 12},  {5, 13},  {6, 7},   {6, 8},  {6, 9},  {6, 10}, {6, 11}, {6, 12}, {6, 13},
+        {7, 9},  {7, 10},  {7, 12},  {7, 13},  {8, 9},  {8, 10}, {8, 13}, {9, 10}, {9, 11}, {9, 12},
+        {9, 13}, {10, 11}, {10, 12}, {10, 13}, {12, 13}};
+    Board board = MakeGraph(14, edges, {3, 4, 10});
+    Solver solver(board, 3);
+    for (int c : {1, 2, 5, 8, 11, 13}) {
+        solver.Reveal(static_cast<std::uint16_t>(c));
+    }
+    solver.SetMine(3);
+    std::set<std::uint16_t> proven;
+    Deduction deduction;
+    while (solver.Next(deduction) == SolverOutcome::Found) {
+        proven.insert(deduction.cells.begin(), deduction.cells.end());
+    }
+    EXPECT_EQ(proven, (std::set<std::uint16_t>{0, 4, 6, 7, 9, 10, 12}));
 }

@@ -24,7 +24,7 @@ TEST_F(AboutDialogTest, ShowsTitleVersionAndNotice) {
               VersionText(theVersion.productVersionMS, theVersion.productVersionLS));
     EXPECT_EQ(dialog.LegalNotice()->text(), QString::fromLatin1(theVersion.legalNotice));
     EXPECT_TRUE(dialog.LegalNotice()->text().contains(QChar(0xA9)));
-    EXPECT_EQ(dialog.OkButton()->text(), "OK");
+    EXPECT_EQ(dialog.OkButton()->text(), "&OK");
     EXPECT_TRUE(dialog.OkButton()->isDefault());
 }
 

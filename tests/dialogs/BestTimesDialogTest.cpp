@@ -38,7 +38,8 @@ class BestTimesDialogTest : public DialogTest {
         return texts;
     }
     const QString noName = QString::fromUtf16(LookupText(u"NONAME"));
-    const QStringList positions = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    // Places are counted from 1, as players count them.
+    const QStringList positions = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 };
 
 TEST_F(BestTimesDialogTest, AFreshStoreShowsTenUnwonRowsUnderFixedHeadings) {
@@ -62,8 +63,8 @@ TEST_F(BestTimesDialogTest, AFreshStoreShowsTenUnwonRowsUnderFixedHeadings) {
               QString::fromUtf16(LookupText(u"GAME_SUBDIVISION_4")));
     EXPECT_EQ(dialog.LevelList()->count(), 3);
     EXPECT_EQ(dialog.LevelList()->itemText(2), QString::fromUtf16(LookupText(u"GAME_EXPERT")));
-    EXPECT_EQ(dialog.ResetButton()->text(), "Reset scores");
-    EXPECT_EQ(dialog.OkButton()->text(), "OK");
+    EXPECT_EQ(dialog.ResetButton()->text(), "&Reset scores");
+    EXPECT_EQ(dialog.OkButton()->text(), "&OK");
 }
 
 TEST_F(BestTimesDialogTest, StartsFromTheGameListAndBrowsesOtherCombinationsFromTheStore) {
@@ -139,12 +140,17 @@ TEST_F(BestTimesDialogTest, ResetWhileBrowsingAnotherListClearsOnlyTheGameList) 
     EXPECT_EQ(game->bestTimes[0], 999u);
 }
 
-TEST_F(BestTimesDialogTest, EndsThroughOkOrTheCloseBoxButNotEscape) {
+TEST_F(BestTimesDialogTest, EndsThroughOkEscapeOrTheCloseBox) {
     {
         BestTimesDialog dialog(nullptr, *game, {u"Cube"}, 0);
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Escape);
-        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), 1);
+    }
+    {
+        BestTimesDialog dialog(nullptr, *game, {u"Cube"}, 0);
+        dialog.show();
         dialog.OkButton()->click();
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), 1);

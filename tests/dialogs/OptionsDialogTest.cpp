@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include "DialogTestSupport.h"
 #include "base/TextBuffer.h"
 #include "lang/LanguageCatalog.h"
+#include "render/TextureAtlas.h"
 #include "store/Registry.h"
 #include "ui/OptionsDialog.h"
 
@@ -41,6 +43,8 @@ class FakeLook : public AtlasOptions {
         {197, 160, 166, 255}, {130, 129, 227, 255}, {255, 255, 255, 255}, {64, 64, 255, 255}};
     char16_t background[NAME_CAPACITY] = u"quarvel.bmp";
 };
+
+constexpr const char16_t* COLOUR_NAMES[4] = {u"Normal", u"Selected", u"Opened", u"Exploded"};
 
 class OptionsDialogTest : public DialogTest {
   protected:
@@ -83,14 +87,17 @@ TEST_F(OptionsDialogTest, ShowsTheLanguageTextsAndTheCurrentColours) {
     }
     EXPECT_TRUE(groups.contains(QString::fromUtf16(LookupText(u"DLG_OPTIONS_BOARD"))));
     EXPECT_TRUE(groups.contains(QString::fromUtf16(LookupText(u"DLG_OPTIONS_BACKGROUND"))));
+    // Each Edit button says which colour it edits.
+    EXPECT_EQ(dialog.EditButton(0)->text(),
+              QString::fromUtf16(LookupText(u"DLG_OPTIONS_EDIT_NORMAL")));
     EXPECT_EQ(dialog.EditButton(3)->text(),
-              QString::fromUtf16(LookupText(u"DLG_OPTIONS_BOARD_EDIT")));
+              QString::fromUtf16(LookupText(u"DLG_OPTIONS_EDIT_EXPLODED")));
     EXPECT_EQ(dialog.CancelButton()->text(), QString::fromUtf16(LookupText(u"BUTTON_CANCEL")));
     EXPECT_EQ(SwatchCentre(dialog.Swatch(0)), QColor(166, 160, 197));
     EXPECT_EQ(SwatchCentre(dialog.Swatch(3)), QColor(255, 64, 64));
 }
 
-TEST_F(OptionsDialogTest, PureRedIsStoredAs255RebuildsAndSurvivesCancel) {
+TEST_F(OptionsDialogTest, PureRedIsStoredAs255RebuildsAndCancelPutsBackTheOpeningColour) {
     OptionsDialog dialog(nullptr, look, host, TextureFolder());
     dialog.show();
     ChooseColour(Qt::red, true);
@@ -106,12 +113,52 @@ TEST_F(OptionsDialogTest, PureRedIsStoredAs255RebuildsAndSurvivesCancel) {
     EXPECT_EQ(host.calls, std::vector<std::string>{"atlas"});
     EXPECT_EQ(SwatchCentre(dialog.Swatch(0)), QColor(255, 0, 0));
 
+    const std::uint32_t opening = FakeLook().Colour(0);
     dialog.CancelButton()->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 2);
-    EXPECT_EQ(look.Colour(0), 255u);
+    EXPECT_EQ(look.Colour(0), opening);
     ASSERT_TRUE(theRegistry->ReadDword(u"Normal", &stored));
-    EXPECT_EQ(stored, 255u);
+    EXPECT_EQ(stored, opening);
+    EXPECT_EQ(host.calls.back(), "atlas") << "the board shows the colour put back";
+}
+
+TEST_F(OptionsDialogTest, OkKeepsTheChangesAndDefaultsBringsBackTheProgramsLook) {
+    {
+        OptionsDialog dialog(nullptr, look, host, TextureFolder());
+        dialog.show();
+        ChooseColour(Qt::red, true);
+        dialog.EditButton(1)->click();
+        dialog.ImageList()->setCurrentIndex(dialog.ImageList()->findText("sky"));
+        Q_EMIT dialog.ImageList()->activated(dialog.ImageList()->currentIndex());
+        dialog.DimBox()->setChecked(false);
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), 1);
+    }
+    EXPECT_EQ(look.Colour(1), 255u);
+    EXPECT_EQ(std::u16string(look.BackgroundName()), u"sky.bmp");
+    EXPECT_FALSE(look.DimFinished());
+    std::uint32_t stored = 1;
+    ASSERT_TRUE(theRegistry->ReadDword(u"DimFinished", &stored));
+    EXPECT_EQ(stored, 0u);
+
+    OptionsDialog dialog(nullptr, look, host, TextureFolder());
+    dialog.show();
+    EXPECT_FALSE(dialog.DimBox()->isChecked());
+    dialog.DefaultsButton()->click();
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        EXPECT_EQ(look.Colour(c), DEFAULT_COLOURS[c]) << c;
+        ASSERT_TRUE(theRegistry->ReadDword(COLOUR_NAMES[c], &stored));
+        EXPECT_EQ(stored, DEFAULT_COLOURS[c]) << c;
+    }
+    EXPECT_EQ(std::u16string(look.BackgroundName()), u"quarvel.bmp");
+    EXPECT_EQ(dialog.ImageList()->currentText(), "quarvel");
+    EXPECT_TRUE(look.DimFinished());
+    // Cancel now puts back what the dialog opened with, not the defaults.
+    dialog.CancelButton()->click();
+    EXPECT_EQ(look.Colour(1), 255u);
+    EXPECT_EQ(std::u16string(look.BackgroundName()), u"sky.bmp");
+    EXPECT_FALSE(look.DimFinished());
 }
 
 TEST_F(OptionsDialogTest, EachEditButtonWritesItsOwnValue) {

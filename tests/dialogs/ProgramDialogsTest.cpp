@@ -56,7 +56,7 @@ TEST_F(ProgramDialogsTest, OptionsDialogEditsTheAtlasColoursAndBackground) {
         Q_EMIT dialog->ImageList()->activated(stone);
         dialog->OkButton()->click();
     });
-    ShowOptionsDialog(nullptr, host);
+    ShowOptionsDialog(nullptr, host, *game);
     theAtlas = nullptr;
 
     EXPECT_EQ(atlas.colours[2].red, 1);

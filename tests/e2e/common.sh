@@ -137,13 +137,20 @@ wait_for_picture() {  # window
 }
 
 # Starts the laid-out program from the scratch folder, with the given
-# environment assignments, and waits until its window shows its first
+# environment assignments and arguments, and waits until its window shows its first
 # frame: sets pid, window, the window's geometry (X Y WIDTH HEIGHT) and top,
 # the first row of the view (the lower 500 x 432 of the client area). Fails
 # without a window.
-run_program() {
+run_program() {  # [environment assignments...] [-- the program's arguments...]
+  local environment=() arguments=()
+  while [ $# -gt 0 ]; do
+    [ "$1" = -- ] && { shift; arguments=("$@"); break; }
+    environment+=("$1")
+    shift
+  done
   rm -f "$frame_counter"
-  (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$frame_counter" "$@" "$work/program/quarvel") &
+  (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$frame_counter" "${environment[@]}" \
+    "$work/program/quarvel" "${arguments[@]}") &
   pid=$!
   window=$(find_window '^Quarvel$') || return 1
   wait_for_picture "$window" || return 1
@@ -177,4 +184,14 @@ wait_for_exit() {  # what the run was: checks that the program ended with 0
   wait "$pid"; status=$?
   pid=
   [ "$status" -eq 0 ] || fail "$1 ended with exit code $status"
+}
+# Escape ends the program at once when no game is in play; with one it asks
+# first, and Alt+X answers Exit.
+ended_or_asked() { ended || more_shown "$1"; }  # windows shown before
+escape_to_exit() {
+  local before
+  before=$(shown)
+  xdotool key Escape
+  wait_until 20 ended_or_asked "$before"
+  ended || xdotool key alt+x
 }

@@ -33,7 +33,7 @@ run() {  # how to wait before the click (a command), then environment assignment
   drawn=$(frames)
   xdotool mousemove --window "$window" 250 $((top + 216)) click 1
   wait_for_frame "$drawn" "the click with $*"
-  xdotool key Escape
+  escape_to_exit
   wait_for_exit "the run with $*"
 }
 # The first two seconds' music, or the time-out.

@@ -163,7 +163,7 @@ if [ -n "$box" ]; then
   restored=$(settled_change maximised restored 200)
   alive || fail "restoring the main window ended the program"
   [ "$(width_of "$(changed_box blank restored)")" -eq "$width" ] || fail "the window did not take its own size back"
-  alive && xdotool key Escape
+  alive && escape_to_exit
 fi
 if alive; then
   wait_for_exit "the program on Wayland"

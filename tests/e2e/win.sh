@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A whole game won through the real window, with a safe start: on the cube at
 # Beginner the first click keeps its face and the four around it free of the
-# one mine, which must be on the face behind; the click opens the other five,
-# eighteen turns of ten degrees bring the back into the middle, and a right
-# click there flags the mine and wins. The winner dialog takes a name, the
+# one mine, which must be on the face behind; the click opens the other five.
+# The cell cursor, shown on the face in front, goes two faces to the left,
+# round to the back, whatever the turn of an arrow key; the view follows it,
+# and F flags the cursor's cell, the mine, and wins. The winner dialog takes a name, the
 # best-times dialog follows, and the entry is in the safe-start list.
 program=$(realpath "$1") build=$(realpath "$2") settingsTool=$(realpath "$3")
 . "$(dirname "$0")/common.sh"
@@ -24,10 +25,10 @@ drawn=$(frames)
 xdotool mousemove --window "$window" 250 "$middle" click 1
 wait_for_frame "$drawn" "the first opening"
 drawn=$(frames)
-for turn in $(seq 18); do xdotool key Left; done
-wait_for_frame "$drawn" "the turn"
+xdotool key c Left Left
+wait_for_frame "$drawn" "the cursor's walk"
 before=$(shown)
-xdotool mousemove --window "$window" 250 "$middle" click 3
+xdotool key f
 # The winner dialog (it has no title), whose name field has the focus.
 wait_until 20 more_shown "$before" || fail "no winner dialog came"
 winner=$(xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null | grep -vx "$window" | head -n 1)

@@ -19,12 +19,14 @@ start() {
   top=$((HEIGHT - 432))
   [ "$WIDTH" -eq 500 ] || fail "client width $WIDTH, not 500"
   [ "$top" -gt 10 ] || fail "no menu bar above the view (client height $HEIGHT)"
-  # The window manager is told one size, the window's own, as both limits.
+  # The window manager may make it smaller, down to a least size, and larger
+  # without a limit.
   local hints least most
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-  least=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+  least=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p' <<<"$hints")
   most=$(sed -n 's/.*maximum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
-  [ "$least" = "${WIDTH}x$HEIGHT" ] && [ "$most" = "$least" ] ||
+  read -r leastWidth leastHeight <<<"${least:-$WIDTH $HEIGHT}"
+  [ "$leastWidth" -lt "$WIDTH" ] && [ "$leastHeight" -lt "$HEIGHT" ] && [ -z "$most" ] ||
     fail "size limits $least to $most for a window of ${WIDTH}x$HEIGHT"
 }
 
@@ -68,20 +70,23 @@ shot dealt
 
 # Expert from the Game menu: more mines on the counter.
 counter_before=$(region dealt 3 "$top" 57 32)
-# Past New and the four fair-play items (Hint, Deal number, Safe start, No
-# guessing) to Expert.
+# Expert by its letter, wherever the other items stand.
 drawn=$(frames)
-menu alt+g Down Down Down Down Down Down Down Return
+menu alt+g e
 wait_until 20 stored_level 2 || fail "Expert was not stored"
 wait_for_frame "$drawn" "Expert"
 shot expert
 [ "$(region expert 3 "$top" 57 32)" != "$counter_before" ] || fail "Expert did not change the counter"
 board_before=$("$settingsRead" "$settings" read text Board)
-# The second board of the Board menu, then Subdivision 2 from the Game menu.
-menu alt+b Down Return
+# The second board of the Board menu's first family (its submenu opens with
+# Return), then Subdivision 2 from the Game menu, by its letter.
+open_menu alt+b && xdotool key Return
+wait_until 20 more_shown $((menu_base + 1)) || fail "the first family's submenu did not open"
+xdotool key Down Return
+wait_until 20 no_more_shown "$menu_base" || fail "the Board menu did not close"
 wait_until 20 board_changed "$board_before" || fail "the Board menu stored no other board"
 drawn=$(frames)
-menu alt+g Down Down Down Down Down Down Down Down Down Return
+menu alt+g 2
 wait_until 20 stored_division 1 || fail "Subdivision 2 was not stored"
 wait_for_frame "$drawn" "Subdivision 2"
 shot chosen

@@ -132,7 +132,7 @@ TEST_F(LanguageCatalogFiles, LookupFallsBackToEnglishThenToTheKey) {
 
     ASSERT_EQ(catalog.BuildMenu(COMMAND_LANGUAGE_FIRST + 1), 1);
     EXPECT_EQ(std::u16string(catalog.Lookup(u"GAME_NEW")), u"&Neu");
-    EXPECT_EQ(std::u16string(catalog.Lookup(u"GAME_EXIT")), u"Exit");
+    EXPECT_EQ(std::u16string(catalog.Lookup(u"GAME_EXIT")), u"E&xit");
     const char16_t* unknown = u"NO_SUCH_KEY";
     EXPECT_EQ(catalog.Lookup(unknown), unknown);
     // A file without a name is listed under the English one.

@@ -31,8 +31,8 @@ TEST(LanguageTableDefaults, HoldEveryBuiltInKeyWithItsEnglishText) {
     EXPECT_EQ(std::u16string(table.Lookup(u"HELP_FILE")), u"english.chm");
     EXPECT_EQ(std::u16string(table.Lookup(u"NONAME")), u"Anonymous");
     EXPECT_EQ(std::u16string(table.Lookup(u"DLG_WINNER")),
-              u"Congratulations!\nPlease enter your name.");
-    EXPECT_EQ(std::u16string(table.Lookup(u"GAME_BEGINNER")), u"Beginner (5%)");
+              u"Congratulations!\nPlease enter your &name.");
+    EXPECT_EQ(std::u16string(table.Lookup(u"GAME_BEGINNER")), u"&Beginner (5%)");
 }
 
 TEST(LanguageTableLookup, MissingKeyGivesTheCallersKeyAndSetReplaces) {

@@ -70,24 +70,41 @@ std::vector<char16_t> Mnemonics(const std::u16string& text) {
 }
 
 // The texts that share one menu, as the menu bar built for the table shows
-// them: the bar's titles, then each drop-down menu's items. The board names
-// and the language names are no keys and carry no letters.
+// them: the bar's titles, then each drop-down menu's items and each
+// submenu's. The language names are no keys and carry no letters; the board
+// names are given theirs by the menu, here one board of each family and two
+// that differ only after their first letters.
 std::vector<std::vector<std::u16string>> MenuTexts(const LanguageTable& table) {
     LanguageCatalog catalog{LanguageCatalog::BuiltInOnly{}};
     catalog.slots[1] = std::make_unique<LanguageTable>(table);
     catalog.count = 2;
     catalog.current = catalog.slots[1].get();
     Game game;
-    MenuBarModel model = BuildMenuModel(catalog, {}, 0, game);
+    const std::vector<std::u16string> boards = {u"Cube",
+                                                u"Snub Cube",
+                                                u"Triakis Tetrahedron",
+                                                u"Pentagonal Prism",
+                                                u"Pentagonal Antiprism",
+                                                u"Hexagon Sphere",
+                                                u"Torus",
+                                                u"Imported & Co",
+                                                u"Tunnel Cube"};
+    MenuBarModel model = BuildMenuModel(catalog, boards, 0, game);
     std::vector<std::vector<std::u16string>> menus(1);
-    for (const Menu& menu : model.menus) {
-        menus[0].push_back(menu.title);
+    auto add = [&menus](const std::vector<MenuItem>& entries, auto& self) -> void {
         std::vector<std::u16string> items;
-        for (const MenuItem& item : menu.items) {
-            if (!item.separator)
-                items.push_back(item.text);
+        for (const MenuItem& item : entries) {
+            if (item.separator)
+                continue;
+            items.push_back(item.text);
+            if (!item.submenu.empty())
+                self(item.submenu, self);
         }
         menus.push_back(items);
+    };
+    for (const Menu& menu : model.menus) {
+        menus[0].push_back(menu.title);
+        add(menu.items, add);
     }
     return menus;
 }
@@ -97,9 +114,7 @@ void ExpectSensibleMnemonics(const LanguageTable& table) {
         std::map<char16_t, std::u16string> seen;
         for (const std::u16string& text : menu) {
             std::vector<char16_t> letters = Mnemonics(text);
-            ASSERT_LE(letters.size(), 1u) << "several & in " << Printable(text);
-            if (letters.empty())
-                continue;
+            ASSERT_EQ(letters.size(), 1u) << "not one & in " << Printable(text);
             char16_t letter = letters[0];
             EXPECT_TRUE(letter != u'\0' && letter != u' ' && letter != u'.' && letter != u'(')
                 << "no letter after & in " << Printable(text);

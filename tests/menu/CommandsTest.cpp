@@ -167,6 +167,10 @@ TEST_F(Commands, LanguageItemRebuildsTheMenuKeepingTheChecks) {
             for (const MenuItem& item : menu.items) {
                 if (item.command == command)
                     return item.checked;
+                for (const MenuItem& inner : item.submenu) {
+                    if (inner.command == command)
+                        return inner.checked;
+                }
             }
         }
         for (const MenuItem& item : model.languages.items) {
@@ -257,8 +261,13 @@ TEST_F(Commands, EveryMenuItemIsOnItsMenuAndDispatches) {
         EXPECT_EQ(item->text, std::u16string(theCatalog->Lookup(command.textKey))) << command.id;
         host.calls.clear();
         game->viewRotation[1] = 0.5;  // a turned view, for Reset view to undo
+        // A game in play, for Pause to hide.
+        game->state = GAME_RUNNING;
+        game->paused = false;
+        const int frames = host.frameRequests;
         ExecuteCommand(*game, command.id);
-        EXPECT_TRUE(!host.calls.empty() || game->viewRotation[1] == 0.0)
+        EXPECT_TRUE(!host.calls.empty() || game->viewRotation[1] == 0.0 ||
+                    (game->paused && host.frameRequests > frames))
             << "item " << command.id << " did nothing";
     }
 }
@@ -314,4 +323,25 @@ TEST_F(Commands, ADealNumberSwitchesToItsLevelAndDivision) {
     EXPECT_TRUE(game->board->cells[2].IsOpened());
     deal.start = 60000;
     EXPECT_EQ(DealByNumber(*game, deal), 0u);
+}
+
+// Pause hides a game in play until it is chosen again; a game not yet begun
+// or ended has nothing to pause, and a new deal ends a pause.
+TEST_F(Commands, PauseHoldsAGameInPlayUntilChosenAgain) {
+    game->state = GAME_RUNNING | GAME_WAITING;
+    ExecuteCommand(*game, COMMAND_PAUSE);
+    EXPECT_FALSE(game->paused) << "nothing is in play before the first move";
+    game->state = GAME_RUNNING;
+    game->clock = 5;
+    ExecuteCommand(*game, COMMAND_PAUSE);
+    ASSERT_TRUE(game->paused);
+    game->Tick();
+    EXPECT_EQ(game->clock, 5u) << "the clock stands while paused";
+    ExecuteCommand(*game, COMMAND_PAUSE);
+    EXPECT_FALSE(game->paused);
+    game->Tick();
+    EXPECT_EQ(game->clock, 6u);
+    ExecuteCommand(*game, COMMAND_PAUSE);
+    game->NewGame();
+    EXPECT_FALSE(game->paused) << "a new deal is not paused";
 }

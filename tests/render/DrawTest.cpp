@@ -180,6 +180,8 @@ TEST_F(DrawTest, EveryCellStateShowsItsBandAndSymbol) {
     for (std::size_t i = 0; i < 9; ++i)
         board.cells[i].flags = STATES[i].flags;
     game->board = &board;
+    // The three has no closed neighbour left: undimmed, its tile shows as is.
+    game->dimFinished = 0;
     Draw();
     const Light light = CellLight(-1.0);
     for (std::size_t i = 0; i < 9; ++i) {
@@ -201,6 +203,44 @@ TEST_F(DrawTest, EveryCellStateShowsItsBandAndSymbol) {
             EXPECT_TRUE(Near(Seen(BadgePoint(cell, 0.0, 0.75)), Expected(band, light)));
         }
     }
+}
+
+TEST_F(DrawTest, ANumberWithEveryNeighbourSettledIsDimmedAndTheOthersAreNot) {
+    board = SquareGrid(3, 3);
+    for (std::size_t i = 0; i < 9; ++i)
+        board.cells[i].flags = CELL_OPENED;
+    board.cells[4].flags = CELL_OPENED | 3;  // the middle: every neighbour opened
+    board.cells[0].flags = CELL_OPENED | 2;
+    board.cells[1].flags = 0;  // a closed neighbour of the two (and of the three)
+    // The neighbours a corner share gives the two and the three.
+    board.cells[0].neighbourCount = 3;
+    board.cells[0].neighbours[0] = 1;
+    board.cells[0].neighbours[1] = 3;
+    board.cells[0].neighbours[2] = 4;
+    board.cells[4].neighbourCount = 8;
+    for (std::uint16_t n = 0, k = 0; n < 9; ++n) {
+        if (n != 4)
+            board.cells[4].neighbours[k++] = n;
+    }
+    game->board = &board;
+    auto brightness = [this](const Cell& cell) {
+        const OffscreenView::Rgb seen = Seen(BadgePoint(cell, 0.0, 0.0));
+        return seen.red + seen.green + seen.blue;
+    };
+    game->dimFinished = 0;
+    Draw();
+    const int twoUndimmed = brightness(board.cells[0]);
+    board.cells[1].flags = CELL_FLAG;
+    Draw();
+    const int threeUndimmed = brightness(board.cells[4]);
+    game->dimFinished = 1;
+    board.cells[1].flags = 0;
+    Draw();
+    EXPECT_EQ(brightness(board.cells[0]), twoUndimmed) << "the two still has a closed neighbour";
+    board.cells[1].flags = CELL_FLAG;
+    Draw();
+    EXPECT_LT(brightness(board.cells[4]), threeUndimmed * 0.7) << "a settled three stands back";
+    EXPECT_GT(brightness(board.cells[4]), 0) << "and is still seen";
 }
 
 TEST_F(DrawTest, BackgroundShowsUntintedInTheCornersWhateverTheTurn) {

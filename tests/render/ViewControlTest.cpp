@@ -98,7 +98,9 @@ TEST_F(ViewControlTest, ResetBringsBackTheStartOrientationAndDistance) {
         EXPECT_EQ(game->viewInverse[i], fresh.viewInverse[i]) << i;
         EXPECT_EQ(game->dragStartRotation[i], fresh.dragStartRotation[i]) << i;
     }
-    EXPECT_EQ(game->viewDistance, fresh.viewDistance);
+    // The distance is the one that shows the whole solid in this view.
+    EXPECT_EQ(game->viewDistance, game->FitDistance());
+    EXPECT_TRUE(game->viewFitted);
 }
 
 TEST_F(ViewControlTest, TheMarkFollowsTheCellUnderTheRestingPointer) {
@@ -114,6 +116,8 @@ TEST_F(ViewControlTest, TheMarkFollowsTheCellUnderTheRestingPointer) {
     EXPECT_GE(game->hoverCell, 0);
     EXPECT_TRUE(game->ResetView());
     EXPECT_EQ(game->hoverCell, front);
+    game->viewDistance = START_VIEW_DISTANCE;
+    game->RefreshHover();
     EXPECT_FALSE(game->HoverAt(2, 2)) << "the front face fills the view to its corner";
     EXPECT_EQ(game->hoverCell, front);
     game->ZoomView(-200);
@@ -122,6 +126,46 @@ TEST_F(ViewControlTest, TheMarkFollowsTheCellUnderTheRestingPointer) {
     EXPECT_TRUE(game->ClearHover());
     EXPECT_EQ(game->hoverCell, -1);
     EXPECT_FALSE(game->ClearHover());
+}
+
+// The cube's faces: 0 back (z = -1), 1 front, 2 bottom, 3 top, 4 left, 5 right.
+TEST_F(ViewControlTest, TheCursorWalksToTheNeighbourOnTheScreenSideAndTheViewFollows) {
+    ASSERT_TRUE(game->CursorOn());
+    EXPECT_EQ(game->cursorCell, 1) << "the cell in the middle of the view";
+    EXPECT_FALSE(game->CursorOn()) << "already on";
+    ASSERT_TRUE(game->MoveCursor(1.0, 0.0));
+    EXPECT_EQ(game->cursorCell, 5);
+    // The right face came round to within the follow angle of the front.
+    const auto right = Turned(1, 0, 0);
+    EXPECT_GT(right[2], std::cos(20.0 * M_PI / 180.0));
+    EXPECT_GT(right[0], 0.0) << "turned only as far as needed";
+    ASSERT_TRUE(game->MoveCursor(0.0, 1.0));
+    EXPECT_EQ(game->cursorCell, 3) << "up from the right face is the top";
+    // N turns its cell all the way to the front.
+    ASSERT_TRUE(game->CursorTo(0, true));
+    const auto back = Turned(0, 0, -1);
+    EXPECT_NEAR(back[2], 1.0, 1e-9);
+    EXPECT_TRUE(game->CursorOff());
+    EXPECT_EQ(game->cursorCell, -1);
+    EXPECT_FALSE(game->CursorOff());
+}
+
+TEST_F(ViewControlTest, TheNextCellToWorkOnIsClosedOrANumberWithClosedNeighbours) {
+    EXPECT_EQ(game->NextWorkCell(-1), 0);
+    EXPECT_EQ(game->NextWorkCell(5), 0) << "round from the last cell to the first";
+    for (std::size_t i = 0; i < 5; ++i) {
+        board.cells[i].flags = CELL_OPENED;
+    }
+    board.cells[1].flags = CELL_OPENED | 1;  // the front counts the right face
+    board.cells[5].flags = CELL_QUESTION;    // closed, and no flag
+    EXPECT_FALSE(game->IsFinishedNumber(1));
+    EXPECT_EQ(game->NextWorkCell(-1), 1) << "the number whose neighbour is still closed";
+    EXPECT_EQ(game->NextWorkCell(1), 5) << "then the closed cell";
+    EXPECT_EQ(game->NextWorkCell(5), 1);
+    board.cells[5].flags = CELL_FLAG;
+    EXPECT_TRUE(game->IsFinishedNumber(1));
+    EXPECT_FALSE(game->IsFinishedNumber(0)) << "an opened cell without a number is none";
+    EXPECT_EQ(game->NextWorkCell(-1), -1) << "every cell settled, every number finished";
 }
 
 }  // namespace
