@@ -4,10 +4,14 @@
 #include <QOpenGLWidget>
 #include <QTimer>
 
+#include <memory>
+
 #include "app/FrameCounter.h"
+#include "render/Frame.h"
 
 class Game;
 class QLabel;
+class QOpenGLFramebufferObject;
 
 // The OpenGL view that fills the main window's client area. It turns Qt's
 // mouse events into the window's mouse handling and draws the frame, only
@@ -26,6 +30,12 @@ class GameView : public QOpenGLWidget {
     // frame began a screen refresh ago or more, else when that time is up.
     // Requests merge until the frame is drawn.
     void RequestFrame();
+
+    // Forgets the kept picture of the board: the next frame draws it whole.
+    void DropBoardPicture();
+    // How often the board itself has been drawn, against the frames shown:
+    // a frame that only moves a mark draws none.
+    std::uint64_t BoardDraws() const { return boardDraws; }
 
   Q_SIGNALS:
     // The context came up (or could not), in the creation handler's place.
@@ -48,6 +58,12 @@ class GameView : public QOpenGLWidget {
     // context (a new window or screen), and it goes with the view.
     void ReleaseGl();
     void ShowPauseNote(bool shown);
+    // One frame: the kept picture of the board with the marks over it when
+    // the board is as it was drawn, else the board drawn whole and kept.
+    int DrawFrame();
+    bool KeepBoardPicture(const Render::BoardPictureKey& key);
+    bool ShowBoardPicture();
+    void BlitFrame(std::uint32_t from, std::uint32_t to, int wide, int high);
 
     Game& game;
     // Wheel turns of less than a notch (touch pads) add up until one is whole.
@@ -58,6 +74,11 @@ class GameView : public QOpenGLWidget {
     FrameCounter frames;
     QTimer frameTimer;
     QElapsedTimer sinceFrame;
+    // The last picture of the board without its marks, in the view's
+    // context, and what it was drawn from.
+    std::unique_ptr<QOpenGLFramebufferObject> boardPicture;
+    Render::BoardPictureKey pictureKey;
+    std::uint64_t boardDraws = 0;
 };
 
 // The key-state word of a mouse event: left 1, right 2, Shift 4, Ctrl 8,
