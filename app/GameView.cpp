@@ -33,6 +33,9 @@ GameView::GameView(Game& shown, QWidget* parent) : QOpenGLWidget(parent), game(s
     setFormat(RequestedPixelFormat());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The frame buffer keeps what was drawn: a paint that Qt asks for with
+    // nothing changed (a menu over the view, a relayout) draws no frame.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     frameTimer.setSingleShot(true);
     frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer, &QTimer::timeout, this, [this] { update(); });
@@ -77,11 +80,13 @@ void GameView::ReleaseGl() {
     }
     boardPicture.reset();
     pictureKey = {};
+    bufferHolds = false;
     doneCurrent();
 }
 
 void GameView::DropBoardPicture() {
     pictureKey = {};
+    bufferHolds = false;
 }
 
 // Runs for every context the view is given. The first one comes up with the
@@ -95,6 +100,7 @@ void GameView::initializeGL() {
     }
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GameView::ReleaseGl,
             Qt::UniqueConnection);
+    bufferHolds = false;
     game.SetupScene(static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()));
     if (ready) {
         if (theAtlas != nullptr) {
@@ -107,6 +113,8 @@ void GameView::initializeGL() {
 }
 
 void GameView::resizeGL(int width, int height) {
+    // The frame buffer is made anew, its content undefined.
+    bufferHolds = false;
     viewWidth = width;
     viewHeight = height;
     if (ready) {
@@ -128,7 +136,8 @@ void GameView::paintGL() {
         if (theAtlas != nullptr) {
             theAtlas->Bind();
         }
-        if (DrawFrame() != 0) {
+        const int drew = DrawFrame();
+        if (drew > 0) {
             frames.FramePresented();
         }
         ResetFace(game);
@@ -146,8 +155,14 @@ int GameView::DrawFrame() {
     const std::uint32_t uploads = theAtlas != nullptr ? theAtlas->uploads : 0;
     Render::BoardPictureKey key =
         Render::PictureKeyNow(game.board, game, look, texture, uploads, wide, high);
+    if (key.Reusable() && bufferHolds && ShownNow(key) == onScreen) {
+        return -1;
+    }
+    bufferHolds = false;
     if (key.Reusable() && key == pictureKey && ShowBoardPicture()) {
         Render::DrawMarks(*game.board, game, look, hint);
+        onScreen = ShownNow(key);
+        bufferHolds = true;
         return 1;
     }
     if (Render::DrawBoardPicture(game.board, game, *game.host, look) == 0) {
@@ -161,7 +176,25 @@ int GameView::DrawFrame() {
         pictureKey = {};
     }
     Render::DrawMarks(*game.board, game, look, hint);
+    if (key.Reusable()) {
+        onScreen = ShownNow(key);
+        bufferHolds = true;
+    }
     return 1;
+}
+
+GameView::ShownFrame GameView::ShownNow(const Render::BoardPictureKey& key) const {
+    ShownFrame now;
+    now.board = key;
+    now.hoverCell = game.hoverCell;
+    now.cursorCell = game.cursorCell;
+    now.hintShown = game.hintShown;
+    if (game.hintShown) {
+        now.hintCells = game.hint.cells;
+        now.hintNumbers = game.hint.proof.numbers;
+    }
+    now.buffer = defaultFramebufferObject();
+    return now;
 }
 
 void GameView::BlitFrame(std::uint32_t from, std::uint32_t to, int wide, int high) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 #include "app/FrameCounter.h"
 #include "render/Frame.h"
@@ -58,8 +59,9 @@ class GameView : public QOpenGLWidget {
     // context (a new window or screen), and it goes with the view.
     void ReleaseGl();
     void ShowPauseNote(bool shown);
-    // One frame: the kept picture of the board with the marks over it when
-    // the board is as it was drawn, else the board drawn whole and kept.
+    // One frame: nothing when the view shows it already (-1), the kept
+    // picture of the board with the marks over it when the board is as it
+    // was drawn, else the board drawn whole and kept (1); 0 without a board.
     int DrawFrame();
     bool KeepBoardPicture(const Render::BoardPictureKey& key);
     bool ShowBoardPicture();
@@ -79,6 +81,23 @@ class GameView : public QOpenGLWidget {
     std::unique_ptr<QOpenGLFramebufferObject> boardPicture;
     Render::BoardPictureKey pictureKey;
     std::uint64_t boardDraws = 0;
+    // What the view's own frame buffer shows now: the board's key and the
+    // marks over it. A paint that would draw the same again draws nothing
+    // (the buffer keeps its content, see the constructor); a new buffer
+    // (a resize, a new context) is drawn whatever it would show.
+    struct ShownFrame {
+        Render::BoardPictureKey board;
+        std::int32_t hoverCell = -1;
+        std::int32_t cursorCell = -1;
+        std::vector<std::uint16_t> hintCells;
+        std::vector<std::uint16_t> hintNumbers;
+        bool hintShown = false;
+        std::uint32_t buffer = 0;
+        bool operator==(const ShownFrame& other) const = default;
+    };
+    ShownFrame ShownNow(const Render::BoardPictureKey& key) const;
+    ShownFrame onScreen;
+    bool bufferHolds = false;
 };
 
 // The key-state word of a mouse event: left 1, right 2, Shift 4, Ctrl 8,
