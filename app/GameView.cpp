@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
@@ -31,6 +33,9 @@ GameView::GameView(Game& shown, QWidget* parent) : QOpenGLWidget(parent), game(s
     setFormat(RequestedPixelFormat());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The frame buffer keeps what was drawn: a paint that Qt asks for with
+    // nothing changed (a menu over the view, a relayout) draws no frame.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     frameTimer.setSingleShot(true);
     frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer, &QTimer::timeout, this, [this] { update(); });
@@ -65,12 +70,23 @@ GameView::~GameView() {
 }
 
 void GameView::ReleaseGl() {
-    if (theAtlas == nullptr || theAtlas->texture == 0 || context() == nullptr) {
+    const bool atlasHeld = theAtlas != nullptr && theAtlas->texture != 0;
+    if ((!atlasHeld && boardPicture == nullptr) || context() == nullptr) {
         return;
     }
     makeCurrent();
-    theAtlas->ReleaseTexture();
+    if (atlasHeld) {
+        theAtlas->ReleaseTexture();
+    }
+    boardPicture.reset();
+    pictureKey = {};
+    bufferHolds = false;
     doneCurrent();
+}
+
+void GameView::DropBoardPicture() {
+    pictureKey = {};
+    bufferHolds = false;
 }
 
 // Runs for every context the view is given. The first one comes up with the
@@ -84,6 +100,7 @@ void GameView::initializeGL() {
     }
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GameView::ReleaseGl,
             Qt::UniqueConnection);
+    bufferHolds = false;
     game.SetupScene(static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()));
     if (ready) {
         if (theAtlas != nullptr) {
@@ -96,6 +113,8 @@ void GameView::initializeGL() {
 }
 
 void GameView::resizeGL(int width, int height) {
+    // The frame buffer is made anew, its content undefined.
+    bufferHolds = false;
     viewWidth = width;
     viewHeight = height;
     if (ready) {
@@ -117,12 +136,104 @@ void GameView::paintGL() {
         if (theAtlas != nullptr) {
             theAtlas->Bind();
         }
-        if (game.DrawFrame() != 0) {
+        const int drew = DrawFrame();
+        if (drew > 0) {
             frames.FramePresented();
         }
         ResetFace(game);
         ShowPauseNote(game.paused);
     }
+}
+
+int GameView::DrawFrame() {
+    const Render::FrameLook look{game.paused, game.dimFinished != 0};
+    const Hint* hint = game.hintShown ? &game.hint : nullptr;
+    const qreal ratio = devicePixelRatioF();
+    const int wide = static_cast<int>(width() * ratio + 0.5);
+    const int high = static_cast<int>(height() * ratio + 0.5);
+    const std::uint32_t texture = theAtlas != nullptr ? theAtlas->texture : 0;
+    const std::uint32_t uploads = theAtlas != nullptr ? theAtlas->uploads : 0;
+    Render::BoardPictureKey key =
+        Render::PictureKeyNow(game.board, game, look, texture, uploads, wide, high);
+    if (key.Reusable() && bufferHolds && ShownNow(key) == onScreen) {
+        return -1;
+    }
+    bufferHolds = false;
+    if (key.Reusable() && key == pictureKey && ShowBoardPicture()) {
+        Render::DrawMarks(*game.board, game, look, hint);
+        onScreen = ShownNow(key);
+        bufferHolds = true;
+        return 1;
+    }
+    if (Render::DrawBoardPicture(game.board, game, *game.host, look) == 0) {
+        return 0;
+    }
+    ++boardDraws;
+    // The first frame of a deal changes the cells it draws; the key is
+    // taken again from what was drawn.
+    key = Render::PictureKeyNow(game.board, game, look, texture, uploads, wide, high);
+    if (!key.Reusable() || !KeepBoardPicture(key)) {
+        pictureKey = {};
+    }
+    Render::DrawMarks(*game.board, game, look, hint);
+    if (key.Reusable()) {
+        onScreen = ShownNow(key);
+        bufferHolds = true;
+    }
+    return 1;
+}
+
+GameView::ShownFrame GameView::ShownNow(const Render::BoardPictureKey& key) const {
+    ShownFrame now;
+    now.board = key;
+    now.hoverCell = game.hoverCell;
+    now.cursorCell = game.cursorCell;
+    now.hintShown = game.hintShown;
+    if (game.hintShown) {
+        now.hintCells = game.hint.cells;
+        now.hintNumbers = game.hint.proof.numbers;
+    }
+    now.buffer = defaultFramebufferObject();
+    return now;
+}
+
+void GameView::BlitFrame(std::uint32_t from, std::uint32_t to, int wide, int high) {
+    QOpenGLExtraFunctions* gl = context()->extraFunctions();
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    // Depth too: the marks are hidden where the solid stands in front.
+    gl->glBlitFramebuffer(0, 0, wide, high, 0, 0, wide, high,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+}
+
+// A copy in the GPU's memory of what was just drawn; without the blit (an
+// old driver) every frame draws the board whole, as before.
+bool GameView::KeepBoardPicture(const Render::BoardPictureKey& key) {
+    if (!QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) {
+        return false;
+    }
+    const QSize size(key.width, key.height);
+    if (boardPicture == nullptr || boardPicture->size() != size) {
+        boardPicture = std::make_unique<QOpenGLFramebufferObject>(
+            size, QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (!boardPicture->isValid()) {
+            boardPicture.reset();
+            return false;
+        }
+    }
+    BlitFrame(defaultFramebufferObject(), boardPicture->handle(), key.width, key.height);
+    pictureKey = key;
+    return true;
+}
+
+bool GameView::ShowBoardPicture() {
+    if (boardPicture == nullptr) {
+        return false;
+    }
+    BlitFrame(boardPicture->handle(), defaultFramebufferObject(), pictureKey.width,
+              pictureKey.height);
+    return true;
 }
 
 namespace {

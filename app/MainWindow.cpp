@@ -199,11 +199,26 @@ void MainWindow::InstallMenuBar() {
             Qt::QueuedConnection);
     });
     setMenuBar(bar);
+    // Shown now rather than by the layout's queued call, so that the window
+    // is laid out once, with the new bar: the view does not grow for a
+    // moment and draw a frame at a size it is about to leave.
+    bar->show();
     FitToClientArea();
     sizeSettled = true;
     // The message line speaks the new language too.
     messageLine->clear();
     ShowMessage();
+}
+
+void MainWindow::HoldMenuBarPlace() {
+    if (menuWidget() != nullptr) {
+        return;
+    }
+    auto* placeholder = new QMenuBar;
+    placeholder->addMenu(QStringLiteral("\u00a0"));
+    setMenuBar(placeholder);
+    placeholder->show();
+    FitToClientArea();
 }
 
 void MainWindow::ShowMessage() {
@@ -419,17 +434,13 @@ MainWindow* CreateMainWindow(Game& game) {
     if (theApplication != nullptr) {
         theApplication->mainWindow = window;
     }
+    // The menu bar is built later, in the chosen language; the window is
+    // centred with room for its one line already.
+    window->HoldMenuBarPlace();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
         QRect area = screen->geometry();
         QSize size = window->frameGeometry().size();
-        // The menu bar is built later, in the chosen language; the window is
-        // centred with room for its one line already.
-        if (window->menuWidget() == nullptr) {
-            QMenuBar line;
-            line.addMenu("&Game");
-            size.rheight() += line.sizeHint().height();
-        }
         // Signed: a window larger than the screen stays centred at a negative position.
         window->move(area.x() + (area.width() - size.width()) / 2,
                      area.y() + (area.height() - size.height()) / 2);

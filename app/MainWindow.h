@@ -28,6 +28,10 @@ class MainWindow : public QMainWindow {
 
     // Replaces the menu bar and keeps the client area at its size.
     void InstallMenuBar();
+    // Until the bar in the chosen language is built, a blank one of its
+    // height holds its place: the view is laid out once, at its final size,
+    // and its first frame is not drawn again at another.
+    void HoldMenuBarPlace();
 
     // The message line along the view's bottom shows the Game's message in
     // the current language, and hides while there is none.

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/Badge.h"
 #include "render/CellCursor.h"
@@ -152,6 +153,10 @@ void DrawHoverMarks(const Board& board, std::uint32_t count, std::int32_t hoverC
     glEnable(GL_TEXTURE_2D);
 }
 
+std::uint32_t DrawnCellCount(const Board& board) {
+    return std::min<std::uint32_t>(board.cellCount, static_cast<std::uint32_t>(board.cells.size()));
+}
+
 // A hint: the cells it proves get the pointer's mark, the numbers that prove
 // them the mark of the numbers' neighbours.
 void DrawHintMarks(const Board& board, std::uint32_t count, const Hint& hint,
@@ -179,6 +184,14 @@ void DrawHintMarks(const Board& board, std::uint32_t count, const Hint& hint,
 
 int Render::DrawFrame(Board* board, ViewState& view, GameHost& host, const FrameLook& look,
                       const Hint* hint) {
+    if (DrawBoardPicture(board, view, host, look) == 0) {
+        return 0;
+    }
+    DrawMarks(*board, view, look, hint);
+    return 1;
+}
+
+int Render::DrawBoardPicture(Board* board, ViewState& view, GameHost& host, const FrameLook& look) {
     if (board == nullptr || board->vertices.empty()) {
         return 0;
     }
@@ -187,8 +200,7 @@ int Render::DrawFrame(Board* board, ViewState& view, GameHost& host, const Frame
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
 
-    const std::uint32_t count =
-        std::min<std::uint32_t>(board->cellCount, static_cast<std::uint32_t>(board->cells.size()));
+    const std::uint32_t count = DrawnCellCount(*board);
 
     double e = 0.0;
     if (board->animation == ANIM_NEW_GAME) {
@@ -206,7 +218,6 @@ int Render::DrawFrame(Board* board, ViewState& view, GameHost& host, const Frame
             board->animation = ANIM_NORMAL;
         }
     }
-
     // Badges are drawn in eye coordinates, while the model-view is still the
     // identity, so that their symbols stay upright whatever the rotation.
     // A hidden board (a paused game) shows no cell at all, only the
@@ -256,18 +267,88 @@ int Render::DrawFrame(Board* board, ViewState& view, GameHost& host, const Frame
     for (std::uint32_t corners = 3; corners <= 6 && !look.hidden; ++corners) {
         index = DrawRun(*board, index, count, corners, e);
     }
-    // The cells at rest are where the pointer picks; while they fly apart
-    // no mark would sit on them. The keyboard's cursor looks the same.
-    if (e == 0.0 && !look.hidden) {
-        if (hint != nullptr) {
-            DrawHintMarks(*board, count, *hint, view.viewInverse, view.viewDistance);
-        }
-        DrawHoverMarks(*board, count, view.hoverCell, view.viewInverse, view.viewDistance);
-        if (view.cursorCell != view.hoverCell) {
-            DrawHoverMarks(*board, count, view.cursorCell, view.viewInverse, view.viewDistance);
-        }
-    }
-
     glPopMatrix();
     return 1;
+}
+
+// The cells at rest are where the pointer picks; while they fly apart no
+// mark would sit on them. The keyboard's cursor looks the same.
+void Render::DrawMarks(const Board& board, const ViewState& view, const FrameLook& look,
+                       const Hint* hint) {
+    if (board.animation == ANIM_EXPLODING || look.hidden) {
+        return;
+    }
+    const std::uint32_t count = DrawnCellCount(board);
+    double modelView[16];
+    std::copy(std::begin(view.viewRotation), std::end(view.viewRotation), std::begin(modelView));
+    modelView[14] = -view.viewDistance;
+    glPushMatrix();
+    glLoadMatrixd(modelView);
+    if (hint != nullptr) {
+        DrawHintMarks(board, count, *hint, view.viewInverse, view.viewDistance);
+    }
+    DrawHoverMarks(board, count, view.hoverCell, view.viewInverse, view.viewDistance);
+    if (view.cursorCell != view.hoverCell) {
+        DrawHoverMarks(board, count, view.cursorCell, view.viewInverse, view.viewDistance);
+    }
+    glPopMatrix();
+}
+
+namespace {
+
+// FNV-1a over 64-bit words: cheap beside a frame (a 20k-cell board takes
+// tens of microseconds), and any change of a cell or a corner shows.
+constexpr std::uint64_t DIGEST_START = 14695981039346656037ull;
+constexpr std::uint64_t DIGEST_PRIME = 1099511628211ull;
+
+std::uint64_t Digest(std::uint64_t digest, std::uint64_t word) {
+    return (digest ^ word) * DIGEST_PRIME;
+}
+
+std::uint64_t Bits(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+Render::BoardPictureKey Render::PictureKeyNow(const Board* board, const ViewState& view,
+                                              const FrameLook& look, std::uint32_t atlasTexture,
+                                              std::uint32_t atlasUploads, int width, int height) {
+    BoardPictureKey key;
+    if (board == nullptr || board->vertices.empty()) {
+        return key;
+    }
+    key.board = board;
+    key.cellCount = DrawnCellCount(*board);
+    std::uint64_t flags = DIGEST_START;
+    std::uint64_t geometry = DIGEST_START;
+    for (std::uint32_t i = 0; i < key.cellCount; ++i) {
+        const Cell& cell = board->cells[i];
+        flags = Digest(flags, cell.flags);
+        geometry =
+            Digest(geometry, std::uint64_t{cell.vertexCount} | std::uint64_t{cell.corners[0]} << 8 |
+                                 std::uint64_t{cell.corners[1]} << 24 |
+                                 std::uint64_t{cell.corners[2]} << 40);
+    }
+    for (const VertexPosition& v : board->vertices) {
+        geometry = Digest(Digest(Digest(geometry, Bits(v[0])), Bits(v[1])), Bits(v[2]));
+    }
+    key.flagDigest = flags;
+    key.geometryDigest = geometry;
+    key.animation = board->animation;
+    key.hidden = look.hidden;
+    key.dimFinished = look.dimFinished;
+    std::copy(std::begin(view.viewRotation), std::end(view.viewRotation),
+              std::begin(key.viewRotation));
+    key.viewDistance = view.viewDistance;
+    glGetDoublev(GL_PROJECTION_MATRIX, key.projection);
+    key.background = view.background.vertices.data();
+    key.backgroundSize = view.background.indices.size();
+    key.atlasTexture = atlasTexture;
+    key.atlasUploads = atlasUploads;
+    key.width = width;
+    key.height = height;
+    return key;
 }

@@ -78,6 +78,9 @@ class TextureAtlas {
     std::unique_ptr<std::uint8_t[]> source;  // the content of texture.dat
     // The GL name of the texture, 0 while there is none.
     std::uint32_t texture = 0;
+    // Counts the uploads, so that a kept picture drawn with older pixels is
+    // known to be stale.
+    std::uint32_t uploads = 0;
 };
 
 extern TextureAtlas* theAtlas;

@@ -27,6 +27,7 @@ void TextureAtlas::Upload() {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  pixels.get());
+    ++uploads;
 }
 
 void TextureAtlas::Bind() const {

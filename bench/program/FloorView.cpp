@@ -1,16 +1,21 @@
 // The least a Qt program with an OpenGL view can cost: a window of the game's
 // size with a view that only clears, a one-second label over it, and a view
-// that follows a left-button drag. The program benchmark measures it beside
-// the game, as the floor no drawing loop can go below.
+// that draws again on every move of the pointer, paced as the game paces its
+// frames (at most one a screen refresh). The program benchmark measures it
+// beside the game, as the floor no drawing loop can go below.
 #include <GL/gl.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/FrameCounter.h"
+#include "app/FramePacing.h"
 
 namespace {
 
@@ -21,13 +26,17 @@ class FloorView : public QOpenGLWidget {
         setWindowTitle("Floor view");
         label = new QLabel("000", this);
         label->setGeometry(440, 0, 60, 32);
-        QObject::connect(&clock, &QTimer::timeout, label, [this] {
-            label->setNum(++seconds);
-        });
+        QObject::connect(&clock, &QTimer::timeout, label, [this] { label->setNum(++seconds); });
+        setMouseTracking(true);
+        frameTimer.setSingleShot(true);
+        frameTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&frameTimer, &QTimer::timeout, this, [this] { update(); });
     }
 
   protected:
     void paintGL() override {
+        frameTimer.stop();
+        sinceFrame.start();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         counter.FramePresented();
@@ -38,15 +47,32 @@ class FloorView : public QOpenGLWidget {
             clock.start(1000);
         }
     }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if ((event->buttons() & Qt::LeftButton) != 0) {
+    // Every move, with a button or without, asks for a frame, as a game
+    // whose mark or turn changes on every move would.
+    void mouseMoveEvent(QMouseEvent*) override { RequestFrame(); }
+
+    // The game view's pacing (GameView::RequestFrame).
+    void RequestFrame() {
+        if (frameTimer.isActive()) {
+            return;
+        }
+        const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        const double period = FramePeriodMs(shown != nullptr ? shown->refreshRate() : 0.0);
+        const double since =
+            sinceFrame.isValid() ? static_cast<double>(sinceFrame.nsecsElapsed()) / 1e6 : 1e9;
+        const int wait = FrameWaitMs(since, period);
+        if (wait == 0) {
             update();
+        } else {
+            frameTimer.start(wait);
         }
     }
 
   private:
     QLabel* label = nullptr;
     QTimer clock;
+    QTimer frameTimer;
+    QElapsedTimer sinceFrame;
     int seconds = 0;
     FrameCounter counter;
 };

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The whole game process under the X server of the run, beside a minimal Qt
 # window with an OpenGL view (the floor): the share of one core it uses at
-# rest on a dealt board, with the clock running, and during a left-button
-# drag, and the frames it presents a second during that drag.
+# rest on a dealt board, with the clock running, during a left-button drag
+# and while the pointer moves over the board with no button held (on the
+# default board and on the 20,480 cells of Geodesic Sphere 320 at division 4),
+# the frames it presents a second meanwhile, and the time from its start to
+# its first frame (the median of several starts) with the frames drawn by the
+# time it rests. Ratios against the floor close the table.
 #   ProgramBench.sh build-folder   (needs DISPLAY, xdotool)
 set -uo pipefail
 build=$(realpath "$1")
 seconds=${QUARVEL_BENCH_SECONDS:-10}
+starts=${QUARVEL_BENCH_STARTS:-9}
 if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   echo "program benchmark: no display or no xdotool, skipped"
   exit 0
@@ -25,11 +30,13 @@ for folder in objects texture locale sound resources; do
   [ -e "$build/$folder" ] && ln -s "$build/$folder" "$work/program/$folder"
 done
 ticksPerSecond=$(getconf CLK_TCK)
+settings="$XDG_CONFIG_HOME/Tarnwick/Quarvel.conf"
+settingsTool="$build/tests/e2e/quarvel-settings"
 
 cpuTicks() {  # user + system time of the whole process, every thread
   sed 's/^.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }'
 }
-frames() { tr -d ' \n' <"$work/frames" 2>/dev/null || echo 0; }
+frames() { local count; count=$(tr -dc 0-9 2>/dev/null <"$work/frames"); echo "${count:-0}"; }
 
 # Runs the command in the background while measuring; sets cpu and rate.
 measure() {
@@ -59,12 +66,24 @@ dragSteps() {  # x y
   }'
 }
 
-# subject title viewTop command...: fills the figures of one subject.
-run() {
-  local subject=$1 title=$2 fromBottom=$3; shift 3
+# The pointer on a circle around the view's centre, about 55 moves a second,
+# no button held: the hover mark moves from cell to cell.
+hoverSteps() {  # x y
+  awk -v x="$1" -v y="$2" -v steps="$((seconds * 55))" 'BEGIN {
+    printf "mousemove %d %d", x, y + 80
+    for (i = 0; i < steps; i++)
+      printf " mousemove %d %d sleep 0.018", x + 80 * sin(i / 15), y + 80 * cos(i / 15)
+    print ""
+  }'
+}
+
+# subject title command...: starts it and waits for its window; sets window,
+# x and y (the view's centre on the screen).
+launch() {
+  local subject=$1 title=$2; shift 2
   (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$work/frames" "$@") &
   pid=$!
-  local window=
+  window=
   for _ in $(seq 1 100); do
     window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
@@ -74,7 +93,55 @@ run() {
   sleep 2
   xdotool windowfocus --sync "$window" 2>/dev/null
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  local x=$((X + 250)) y=$((Y + HEIGHT - fromBottom))
+  x=$((X + 250)) y=$((Y + HEIGHT - 216))
+}
+stop() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  pid=
+  rm -f "$work/frames"
+}
+
+# subject title command...: the hover figures alone.
+hover() {
+  local subject=$1
+  launch "$@"
+  local steps
+  read -r -a steps <<<"$(hoverSteps "$x" "$y")"
+  measure xdotool "${steps[@]}"
+  eval "${subject}Hover=$cpu ${subject}HoverRate=$rate"
+  stop
+}
+
+# subject command...: the median time from the start to the first frame, in
+# ms, and the most frames drawn by the time the window rests.
+startup() {
+  local subject=$1; shift
+  local times=() most=0
+  for _ in $(seq 1 "$starts"); do
+    rm -f "$work/frames"
+    local start now
+    start=$(date +%s%N)
+    (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$work/frames" "$@") &
+    pid=$!
+    for _ in $(seq 1 4000); do
+      [ "$(frames)" -ge 1 ] 2>/dev/null && break
+      sleep 0.005
+    done
+    now=$(date +%s%N)
+    times+=($(((now - start) / 1000000)))
+    sleep 1.5
+    [ "$(frames)" -gt "$most" ] && most=$(frames)
+    stop
+  done
+  eval "${subject}Start=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')"
+  eval "${subject}StartFrames=$most"
+}
+
+# subject title command...: fills the figures of one subject.
+run() {
+  local subject=$1
+  launch "$@"
   measure sleep 0
   eval "${subject}Rest=$cpu"
   # A right click flags a cell: the game runs and its clock counts.
@@ -86,14 +153,23 @@ run() {
   read -r -a steps <<<"$(dragSteps "$x" "$y")"
   measure xdotool "${steps[@]}"
   eval "${subject}Drag=$cpu ${subject}Rate=$rate"
-  kill "$pid"
-  wait "$pid" 2>/dev/null
-  pid=
-  rm -f "$work/frames"
+  read -r -a steps <<<"$(hoverSteps "$x" "$y")"
+  measure xdotool "${steps[@]}"
+  eval "${subject}Hover=$cpu ${subject}HoverRate=$rate"
+  stop
 }
 
-run game '^Quarvel$' 216 "$work/program/quarvel"
-run floor '^Floor view$' 216 "$build/bench/quarvel-floor-view"
+run game '^Quarvel$' "$work/program/quarvel"
+run floor '^Floor view$' "$build/bench/quarvel-floor-view"
+startup game "$work/program/quarvel"
+startup floor "$build/bench/quarvel-floor-view"
+bigHover=- bigHoverRate=-
+if [ -x "$settingsTool" ]; then
+  "$settingsTool" "$settings" write text Board "Geodesic Sphere 320"
+  "$settingsTool" "$settings" write number Division 4
+  hover big '^Quarvel$' "$work/program/quarvel"
+fi
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "-") printf "%.2f", a / b; else print "-" }'; }
 
 echo "Whole program under the X server, $seconds s each (CPU in % of one core)," \
   "load average $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores"
@@ -102,3 +178,11 @@ printf '%-36s %10s %10s\n' "CPU at rest on a dealt board" "$gameRest" "$floorRes
 printf '%-36s %10s %10s\n' "CPU with the clock running" "$gameClock" "$floorClock"
 printf '%-36s %10s %10s\n' "CPU during a drag" "$gameDrag" "$floorDrag"
 printf '%-36s %10s %10s\n' "frames a second during the drag" "$gameRate" "$floorRate"
+printf '%-36s %10s %10s\n' "CPU, pointer moving, default board" "$gameHover" "$floorHover"
+printf '%-36s %10s %10s\n' "  frames a second" "$gameHoverRate" "$floorHoverRate"
+printf '%-36s %10s %10s\n' "CPU, pointer moving, 20,480 cells" "$bigHover" "$floorHover"
+printf '%-36s %10s %10s\n' "  frames a second" "$bigHoverRate" "$floorHoverRate"
+printf '%-36s %10s %10s\n' "start to first frame, median ms" "$gameStart" "$floorStart"
+printf '%-36s %10s %10s\n' "frames drawn at start" "$gameStartFrames" "$floorStartFrames"
+echo "Ratios: hover 20,480 cells / default board $(ratio "$bigHover" "$gameHover")," \
+  "/ floor $(ratio "$bigHover" "$floorHover"); start-up / floor $(ratio "$gameStart" "$floorStart")"

@@ -5,12 +5,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "app/GameView.h"
 #include "game/Game.h"
+#include "render/FakeArt.h"
 #include "render/TextureAtlas.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestBoards.h"
 
 namespace {
 
@@ -73,6 +80,111 @@ TEST(GameView, ANewContextGetsTheSceneAndTheAtlasButNoNewDeal) {
         delete view;
     }
     EXPECT_EQ(atlas.texture, 0u) << "the view kept its texture past its end";
+    theAtlas = nullptr;
+}
+
+struct TurnCase {
+    double right, up;
+};
+
+// When only the marks move the view shows its kept picture of the board with
+// the marks over it; that must be the very picture a full redraw makes, on
+// every kind of cell and from every side.
+TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
+    Application();
+    ASSERT_FALSE(QGuiApplication::platformName() == "offscreen" ||
+                 QGuiApplication::platformName() == "minimal")
+        << "the view needs a display (make test runs one)";
+    TemporaryFolder folder;
+    fake_art::WriteTextureFolder(folder.Path().string());
+    TextureAtlas atlas;
+    {
+        fake_art::InFolder here(folder.Path().string());
+        atlas.Compose();
+    }
+    theAtlas = &atlas;
+    Game game;
+    QWidget window;
+    auto* view = new GameView(game, &window);
+    view->resize(240, 180);
+    window.resize(240, 180);
+    window.show();
+    ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
+    ASSERT_TRUE(view->Ready());
+    view->makeCurrent();
+    atlas.Upload();
+    view->doneCurrent();
+
+    Board boards[] = {QuadTorusBoard(10, 20), TriangleTorusBoard(8, 16), QuadTorusBoard(16, 32)};
+    const TurnCase turns[] = {{0, 0}, {35, 20}, {-120, 65}};
+    for (Board& board : boards) {
+        // Numbers, flags and opened cells, so that the marks lie over badges
+        // and a hovered number outlines its neighbours.
+        for (std::size_t i = 0; i < board.cells.size(); ++i) {
+            const std::uint16_t looks[] = {0, CELL_OPENED | 2, CELL_FLAG, CELL_OPENED};
+            board.cells[i].flags = looks[i % 4];
+            // Badges a third of the cell across, so that marks show between.
+            Cell& cell = board.cells[i];
+            const VertexPosition& corner = board.vertices[cell.corners[0]];
+            const double dx = corner[0] - cell.centre[0], dy = corner[1] - cell.centre[1],
+                         dz = corner[2] - cell.centre[2];
+            cell.symbolScale = 0.3 * std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
+        game.board = &board;
+        for (const TurnCase& turn : turns) {
+            SCOPED_TRACE(testing::Message() << board.cells.size() << " cells, turned " << turn.right
+                                            << ", " << turn.up);
+            game.ResetView();
+            game.TurnView(turn.right, turn.up);
+
+            // The cells in sight that face the eye most squarely, where
+            // their marks are surely seen.
+            std::vector<std::pair<double, std::int32_t>> facing;
+            for (std::int16_t y = 10; y < 180; y += 8) {
+                for (std::int16_t x = 10; x < 240; x += 8) {
+                    const std::int32_t cell = game.CellAt(x, y);
+                    if (cell < 0) {
+                        continue;
+                    }
+                    const double* n = board.cells[static_cast<std::size_t>(cell)].normal;
+                    const double* r = game.viewRotation;
+                    facing.push_back({r[2] * n[0] + r[6] * n[1] + r[10] * n[2], cell});
+                }
+            }
+            std::sort(facing.begin(), facing.end());
+            std::vector<std::int32_t> seen;
+            for (const auto& [z, cell] : facing) {
+                if (std::find(seen.begin(), seen.end(), cell) == seen.end() && seen.size() < 3) {
+                    seen.push_back(cell);
+                }
+            }
+            ASSERT_GE(seen.size(), 3u);
+            game.hoverCell = -1;
+            game.cursorCell = -1;
+            board.cells[static_cast<std::size_t>(seen[0])].flags = CELL_FLAG;
+            const QImage bare = view->grabFramebuffer();
+            const std::uint64_t drawn = view->BoardDraws();
+            // A number under the pointer and the cursor elsewhere.
+            game.hoverCell = seen[0];
+            board.cells[static_cast<std::size_t>(seen[0])].flags = CELL_OPENED | 2;
+            game.cursorCell = seen[1];
+            const QImage kept = view->grabFramebuffer();
+            // The hovered cell became a number: the board is drawn again.
+            EXPECT_EQ(view->BoardDraws(), drawn + 1);
+            game.hoverCell = seen[seen.size() - 1];
+            game.cursorCell = seen[0];
+            const QImage marked = view->grabFramebuffer();
+            EXPECT_EQ(view->BoardDraws(), drawn + 1) << "a moved mark drew the board again";
+            view->DropBoardPicture();
+            const QImage whole = view->grabFramebuffer();
+            EXPECT_EQ(view->BoardDraws(), drawn + 2);
+            ASSERT_FALSE(marked.isNull());
+            EXPECT_NE(marked, bare) << "no mark was drawn";
+            EXPECT_TRUE(marked == whole) << "the kept board with its marks is not the full redraw";
+        }
+    }
+    game.board = nullptr;
+    delete view;
     theAtlas = nullptr;
 }
 

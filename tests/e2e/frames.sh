@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The view is drawn only when its picture changes: a dealt board at rest draws
-# nothing, a click draws, a lost game's explosion plays its three seconds
-# smoothly and then rests. The program counts its frames into a file.
+# The view is drawn only when its picture changes: start-up draws at most two
+# frames, a dealt board at rest nothing, the help, a dialog or another
+# language over the board at most one, a click draws, a lost game's explosion
+# plays its three seconds smoothly and then rests. The program counts its
+# frames into a file.
 program=$(realpath "$1") build=$(realpath "$2") settingsTool=$(realpath "$3")
 . "$(dirname "$0")/common.sh"
 lay_program "$program" "$build"
@@ -17,6 +19,43 @@ run_program || { fail "no window, or the dealt board was never drawn"; exit 1; }
 first=$(frames)
 sleep 1.2
 [ "$(frames)" -eq "$first" ] || fail "at rest the board was drawn $(($(frames) - first)) more times in 1.2 s"
+[ "$(frames)" -le 2 ] || fail "start-up drew $(frames) frames"
+
+# What a change draws, counted once it is done and the picture has had time
+# to settle: the board under it is as it was, so one frame at most.
+settled_since() {  # count what
+  sleep 0.6
+  local drawn=$(($(frames) - $1))
+  [ "$drawn" -le 1 ] || fail "$2 drew $drawn frames"
+}
+one=$(shown)
+before=$(frames)
+open_menu alt+h && xdotool key Return
+help=$(find_window '^Quarvel Help') || fail "the help did not open"
+settled_since "$before" "the help opening over the window"
+before=$(frames)
+[ -n "${help:-}" ] && { focus "$help"; xdotool key Escape; wait_until 20 gone "$help" ||
+  fail "the help did not close"; }
+focus "$window"
+settled_since "$before" "the help closing"
+# Game: New, Hint, Deal number.
+before=$(frames)
+open_menu alt+g && xdotool key Down Down Return
+wait_until 20 more_shown "$one" || fail "the deal number dialog did not open"
+settled_since "$before" "the deal number dialog opening"
+before=$(frames)
+xdotool key Escape
+wait_until 20 no_more_shown "$one" || fail "the deal number dialog did not close"
+focus "$window"
+settled_since "$before" "the deal number dialog closing"
+# Tools: Language, the second of the list.
+stored_language() { "$settingsTool" "$settings" read text Language 2>/dev/null; }
+language=$(stored_language)
+before=$(frames)
+menu alt+t Return Down Return
+changed_language() { [ "$(stored_language)" != "$language" ]; }
+wait_until 20 changed_language || fail "no other language was chosen"
+settled_since "$before" "a change of language"
 
 # Clicks over the sphere, a grid across its middle, until one opens a mine:
 # the explosion then keeps drawing on its own long after the click's frame.
