@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimerEvent>
@@ -115,6 +116,7 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
             storedSize = storedSize.boundedTo(screen->availableSize());
         }
         resize(storedSize);
+        normalSize = storedSize;
     }
     if (ReadSetting(Setting::WindowMaximised) != 0) {
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -396,8 +398,11 @@ void MainWindow::StoreWindowSize() {
     const bool maximised = (windowState() & Qt::WindowMaximized) != 0;
     // A maximised window keeps the size it had before, for when it is
     // restored.
-    const QSize size =
-        maximised && normalGeometry().isValid() ? normalGeometry().size() : this->size();
+    QSize size = this->size();
+    if (maximised) {
+        size = normalSize.isValid() ? normalSize
+                                    : (normalGeometry().isValid() ? normalGeometry().size() : size);
+    }
     WriteSetting(Setting::WindowWidth, static_cast<std::uint32_t>(size.width()));
     WriteSetting(Setting::WindowHeight, static_cast<std::uint32_t>(size.height()));
     WriteSetting(Setting::WindowMaximised, maximised ? 1u : 0u);
@@ -426,7 +431,22 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
         game.SetPaused(true);
     }
+    // The resize to the maximised size came before the state that explains
+    // it: the size kept for a restore is the one before.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && normalSize == size() &&
+        normalSizeBefore.isValid()) {
+        normalSize = normalSizeBefore;
+    }
     QMainWindow::changeEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) == 0) {
+        normalSizeBefore = normalSize.isValid() ? normalSize : event->oldSize();
+        normalSize = event->size();
+    }
+    QMainWindow::resizeEvent(event);
 }
 
 MainWindow* CreateMainWindow(Game& game) {

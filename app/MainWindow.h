@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void Created(bool succeeded);
@@ -77,6 +78,11 @@ class MainWindow : public QMainWindow {
     QBasicTimer clockTimer;
     QSize startSize;
     QSize storedSize;
+    // The size of the window when last neither maximised nor full screen,
+    // and the one before it: a window manager may send the maximised size
+    // before it says the window is maximised.
+    QSize normalSize;
+    QSize normalSizeBefore;
     bool sizeSettled = false;
     bool quitRequested = false;
 };
