@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/GameView.h"
@@ -87,6 +90,23 @@ struct TurnCase {
     double right, up;
 };
 
+// Mesa's driver keeps a little of what frame buffer objects leave behind
+// until it is unloaded, and it is unloaded before the leak check at exit,
+// which then cannot name it. Kept loaded, its allocations are named and the
+// suppressions of the driver's own leaks hold.
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string_view::npos ||
+                name.find("libgallium") != std::string_view::npos) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
 // When only the marks move the view shows its kept picture of the board with
 // the marks over it; that must be the very picture a full redraw makes, on
 // every kind of cell and from every side.
@@ -111,6 +131,7 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
     window.show();
     ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
     ASSERT_TRUE(view->Ready());
+    KeepGlDriverLoaded();
     view->makeCurrent();
     atlas.Upload();
     view->doneCurrent();
