@@ -381,8 +381,16 @@ void MainWindow::StoreWindowSize() {
     const bool maximised = (windowState() & Qt::WindowMaximized) != 0;
     // A maximised window keeps the size it had before, for when it is
     // restored.
-    const QSize size =
-        maximised && normalGeometry().isValid() ? normalGeometry().size() : this->size();
+    QSize size = this->size();
+    if (maximised) {
+        // The window manager may have reported the maximised size as the
+        // normal one (a window maximised from the start): the size it started
+        // from is then the one to restore.
+        const QSize normal = normalGeometry().isValid() ? normalGeometry().size() : QSize();
+        const bool known =
+            normal.isValid() && (normal.width() < size.width() || normal.height() < size.height());
+        size = known ? normal : storedSize.isValid() ? storedSize : startSize;
+    }
     WriteSetting(Setting::WindowWidth, static_cast<std::uint32_t>(size.width()));
     WriteSetting(Setting::WindowHeight, static_cast<std::uint32_t>(size.height()));
     WriteSetting(Setting::WindowMaximised, maximised ? 1u : 0u);
