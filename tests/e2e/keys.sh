@@ -17,10 +17,19 @@ seed=20261219
 keys=$("$keyplay" "$work/program" Icosahedron 0 2 "$seed") || { fail "no winning keys for the first deal"; exit 1; }
 first_move=$(cut -d' ' -f1-2 <<<"$keys")
 
-windows() { xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | wc -l; }
+# --all: without it xdotool ORs the pid with the name and counts every window.
+shown_list() { xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null | sort; }
+windows() { shown_list | wc -l; }
 wait_windows() {  # op count: waits until the number of visible windows is op count
-  for _ in $(seq 1 100); do [ "$(windows)" "$1" "$2" ] && return 0; sleep 0.1; done
+  for _ in $(seq 1 200); do [ "$(windows)" "$1" "$2" ] && return 0; sleep 0.1; done
   return 1
+}
+# The window that came since the list given (the question), focused, so that
+# the next key reaches it even on a busy machine.
+focus_new() {  # list of the windows before
+  local new
+  new=$(comm -13 <(printf '%s\n' "$1") <(shown_list) | head -n 1)
+  [ -n "$new" ] && focus "$new"
 }
 alive() { kill -0 "$pid" 2>/dev/null; }
 view() {  # name -> a hash of the view below the status panel
@@ -35,11 +44,12 @@ wait_for_exit "the program, after Escape with no game in play,"
 
 # With one, Escape asks; Escape again answers "play on"; Ctrl+Q asks too.
 run_program -- --seed "$seed" || { fail "no window"; exit 1; }
-one=$(windows)
+one=$(windows) before=$(shown_list)
 xdotool key $first_move
 xdotool key Escape
 wait_windows -gt "$one" || fail "Escape in a game in play asked nothing"
 alive || fail "Escape in a game in play ended the program"
+focus_new "$before"
 xdotool key Escape
 wait_windows -le "$one" || fail "Escape did not answer the question with play on"
 sleep 0.3
@@ -47,6 +57,7 @@ alive || fail "playing on ended the program"
 focus "$window"
 xdotool key ctrl+q
 wait_windows -gt "$one" || fail "Ctrl+Q in a game in play asked nothing"
+focus_new "$before"
 xdotool key alt+x
 wait_for_exit "the program, after Exit was confirmed,"
 
