@@ -114,6 +114,19 @@ CommandLineReading ReadCommandLine(int argc, const char* const* argv) {
                 return reading;
             }
             reading.seed = seed;
+        } else if (text == "--replay" || text.rfind("--replay=", 0) == 0) {
+            const bool joined = text != "--replay";
+            if (!joined && i + 1 >= argc) {
+                reading.request = CommandLineRequest::Refuse;
+                reading.refused = argument;
+                return reading;
+            }
+            reading.replay = joined ? std::string(text.substr(9)) : std::string(argv[++i]);
+            if (reading.replay.empty()) {
+                reading.request = CommandLineRequest::Refuse;
+                reading.refused = argument;
+                return reading;
+            }
         } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             usage = true;
         } else if (std::strcmp(argument, "--version") == 0) {
@@ -146,13 +159,15 @@ int CommandLineExitStatus(CommandLineRequest request) {
 }
 
 std::string UsageText() {
-    return "Usage: quarvel [--help | --version | --seed N] [Qt's options]\n"
+    return "Usage: quarvel [--help | --version | --seed N | --replay FILE] [Qt's options]\n"
            "Minesweeper on the surface of a 3D solid.\n"
            "\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"
            "      --seed N   deal the games that follow from seed N (0 to 4294967295)\n"
            "                 instead of a new random one, to play a reported run again\n"
+           "      --replay FILE\n"
+           "                 watch the game recorded in FILE (a .quarvel-replay file)\n"
            "\n"
            "Qt's standard options (-platform NAME, -display NAME, -style NAME,\n"
            "-reverse and the others) go to Qt.\n"

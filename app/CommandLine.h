@@ -8,7 +8,8 @@ class utlVersion;
 
 // What the command line asks for. --help and --version are answered before
 // any window or log exists; --seed N plays with the deals that follow from
-// seed N, so that a reported sequence of games can be dealt again; Qt's
+// seed N, so that a reported sequence of games can be dealt again; --replay
+// FILE plays a replay file back once the window is up; Qt's
 // standard options are Qt's to read.
 enum class CommandLineRequest {
     Play,         // no arguments, or only Qt's options
@@ -24,6 +25,8 @@ struct CommandLineReading {
     std::string platform;
     std::string display;
     std::optional<std::uint32_t> seed;
+    // --replay FILE: the replay to watch once the window is up.
+    std::string replay;
 };
 
 CommandLineReading ReadCommandLine(int argc, const char* const* argv);

@@ -132,6 +132,7 @@ void GameView::resizeGL(int width, int height) {
 void GameView::paintGL() {
     frameTimer.stop();
     sinceFrame.start();
+    game.RecordView();
     if (ready) {
         if (theAtlas != nullptr) {
             theAtlas->Bind();

@@ -15,6 +15,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/ReplayPlayer.h"
 #include "app/TerminationSignals.h"
 #include "base/Log.h"
 #include "base/LogMessages.h"
@@ -37,6 +38,17 @@ namespace {
 // from. An installed copy has them in its data folder, which holds the
 // install's mark and lies where the build said, relative to the program's
 // folder. Returns the folder the program now works in.
+std::string AbsoluteFromHere(const std::string& path) {
+    if (path.empty() || path[0] == '/') {
+        return path;
+    }
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) == nullptr) {
+        return path;
+    }
+    return std::string(here) + "/" + path;
+}
+
 std::string EnterDataFolder() {
     char path[PATH_MAX + 1] = {};
     ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
@@ -139,6 +151,9 @@ int main(int argc, char** argv) {
         return status;
     }
     FollowWindowSystemChoice(reading);
+    // A replay named relative to where the program was started is found
+    // there, not in the data folder it moves to.
+    const std::string replay = AbsoluteFromHere(reading.replay);
     const std::string dataFolder = EnterDataFolder();
 
     theLog = Create<utlLog>(LogFilePath(IsInstalledFolder(dataFolder)).c_str());
@@ -211,6 +226,9 @@ int main(int argc, char** argv) {
         window->show();
         window->raise();
         window->activateWindow();
+        if (!replay.empty() && window->Replays() != nullptr) {
+            window->Replays()->OpenAtStart(replay);
+        }
         // Frames are drawn when the picture changes, not by the loop: at rest
         // the program sleeps until the next event.
         exitCode = QApplication::exec();

@@ -18,6 +18,7 @@
 #include "app/Application.h"
 #include "app/GameView.h"
 #include "app/KeyboardPlay.h"
+#include "app/ReplayPlayer.h"
 #include "base/Log.h"
 #include "base/LogMessages.h"
 #include "board/ObjectLibrary.h"
@@ -102,6 +103,7 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     messageLine->hide();
     PlaceMessageLine();
     connect(view, &GameView::sceneReady, this, &MainWindow::Created);
+    replays = new ReplayPlayer(*this, game);
     game.host = &host;
     qApp->installEventFilter(this);
     FitToClientArea();
@@ -260,6 +262,9 @@ void MainWindow::FitToClientArea() {
 bool MainWindow::HandleKey(const QKeyEvent& event) {
     const int key = event.key();
     const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (replays->HandleKey(event)) {
+        return true;
+    }
     if (key == Qt::Key_Escape) {
         AskToExit();
         return true;

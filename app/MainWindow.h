@@ -8,6 +8,7 @@
 class Game;
 class GameView;
 class QLabel;
+class ReplayPlayer;
 class StatusPanel;
 
 inline constexpr int CLOCK_PERIOD_MS = 1000;
@@ -22,6 +23,7 @@ class MainWindow : public QMainWindow {
 
     GameView* View() const { return view; }
     StatusPanel* Panel() const { return panel; }
+    ReplayPlayer* Replays() const { return replays; }
 
     void StartClockTimer();
     void StopClockTimer();
@@ -74,6 +76,7 @@ class MainWindow : public QMainWindow {
     GameView* view = nullptr;
     StatusPanel* panel = nullptr;
     QLabel* messageLine = nullptr;
+    ReplayPlayer* replays = nullptr;
     WindowHost host;
     QBasicTimer clockTimer;
     QSize startSize;

@@ -7,6 +7,7 @@
 
 #include "app/GameView.h"
 #include "app/MainWindow.h"
+#include "app/ReplayPlayer.h"
 #include "board/ObjectLibrary.h"
 #include "game/Game.h"
 #include "lang/LanguageCatalog.h"
@@ -154,4 +155,14 @@ void WindowHost::ShowMessage() {
 
 void WindowHost::ReloadBestTimes() {
     game.LoadBestTimes();
+}
+
+void WindowHost::GameRecorded(const Replay& replay, bool best) {
+    if (window.Replays() != nullptr)
+        window.Replays()->Keep(replay, best);
+}
+
+void WindowHost::ReplayCommand(std::uint32_t command) {
+    if (window.Replays() != nullptr)
+        window.Replays()->Command(command);
 }

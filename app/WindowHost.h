@@ -33,6 +33,8 @@ class WindowHost : public GameHost {
     void ShowHelpTopic(const char16_t* helpFile) override;
     void DestroyMainWindow() override;
     void RequestFrame() override;
+    void GameRecorded(const Replay& replay, bool best) override;
+    void ReplayCommand(std::uint32_t command) override;
 
   private:
     MainWindow& window;

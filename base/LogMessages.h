@@ -25,6 +25,15 @@
 //         the library reads at start: the file is left out
 //   0035  the help reader could not be confined by the kernel (no system
 //         call filter): it runs with the program's rights
+//   0040  a replay file could not be read (missing, not a plain file, too large)
+//   0041  a file opened as a replay does not begin as one
+//   0042  a replay file of a version this program does not know
+//   0043  a damaged replay file: cut short, counts beyond its bytes, times going
+//         back, values no game gives
+//   0044  a replay file names a cell its board does not have
+//   0045  the replay's board is not in the library, or no longer has the cells
+//         the replay was played on
+//   0046  a replay file could not be written
 inline constexpr const char* LOG_NO_TOOLBAR = "ERROR 0001: cannot create toolbar";
 inline constexpr const char* LOG_NO_LANGUAGE_MEMORY =
     "ERROR 0004: Can not allocate memory LANG_DATA";
@@ -71,3 +80,12 @@ inline constexpr const char* LOG_OBJECT_BUDGET =
     "ERROR 0034: Object files too large in all, file left out";
 inline constexpr const char* LOG_HELP_READER_UNCONFINED =
     "ERROR 0035: Help reader runs without a system call filter";
+// Replays: the file's path goes in place of %s (the board's name for 0045).
+inline constexpr const char* LOG_REPLAY_UNREADABLE = "ERROR 0040: Cannot read replay file: %s";
+inline constexpr const char* LOG_REPLAY_NOT_REPLAY = "ERROR 0041: Not a replay file: %s";
+inline constexpr const char* LOG_REPLAY_VERSION = "ERROR 0042: Unknown version of replay file: %s";
+inline constexpr const char* LOG_REPLAY_DAMAGED = "ERROR 0043: Damaged replay file: %s";
+inline constexpr const char* LOG_REPLAY_BEYOND_BOARD =
+    "ERROR 0044: Replay file names a cell beyond its board: %s";
+inline constexpr const char* LOG_REPLAY_NO_BOARD = "ERROR 0045: No board for the replay: %s";
+inline constexpr const char* LOG_REPLAY_NOT_SAVED = "ERROR 0046: Cannot write replay file: %s";

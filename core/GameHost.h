@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct Replay;
+
 // Everything the rules and the board builder ask of the window side. The main
 // window implements it; tests use a recorder. Every call returns at once.
 class GameHost {
@@ -72,6 +74,12 @@ class GameHost {
 
     // Destroy the main window, which ends the program.
     virtual void DestroyMainWindow() {}
+
+    // A game has ended, and this is its replay to keep; best: the game is
+    // now the first of its best-times list.
+    virtual void GameRecorded(const Replay& /*replay*/, bool /*best*/) {}
+    // The replay commands of the menu: watch, stop, speed, save and open.
+    virtual void ReplayCommand(std::uint32_t /*command*/) {}
 };
 
 inline constexpr std::uint32_t DIALOG_BEST_TIMES = 105;

@@ -29,6 +29,8 @@ struct GameState {
     // A hint was taken, or the deal was typed in: no best time.
     bool hintTaken = false;
     bool dealTyped = false;
+    // A game played back from a replay: no best time, no statistics.
+    bool watching = false;
     // The line under the view; empty when there is nothing to say.
     GameMessage message;
     // The last hint, outlined until the board changes.

@@ -62,7 +62,7 @@ std::uint32_t Rules::NewGame(PlayState& play) {
     return 1;
 }
 
-std::uint32_t Rules::DealAgain(PlayState& play, const Deal& again) {
+std::uint32_t Rules::DealAgain(PlayState& play, const Deal& again, bool openStart) {
     if (play.board == nullptr || !play.board->IsReady() || again.level != play.level ||
         again.division != play.division) {
         return 0;
@@ -81,7 +81,7 @@ std::uint32_t Rules::DealAgain(PlayState& play, const Deal& again) {
     }
     StartDeal(play, step);
     play.dealTyped = true;
-    if (again.rules != DealRules::Classic && again.start >= 0) {
+    if (openStart && again.rules != DealRules::Classic && again.start >= 0) {
         OpenCell(play, again.start);
         if (play.state != 0) {
             play.state = GAME_RUNNING | GAME_WAITING;

@@ -39,7 +39,8 @@ DealRules ChosenRules(const StoredSettings& settings);
 // level and division are the current ones (the caller switches them first).
 // A deal of the safe rules with its first cell opens it; the clock waits for
 // the player's own first action.
-std::uint32_t DealAgain(PlayState& play, const Deal& again);
+// A replay lays the first cell's mines but leaves the opening to its step.
+std::uint32_t DealAgain(PlayState& play, const Deal& again, bool openStart = true);
 // Finds the next certain move and puts its reason on the message line; the
 // hint stays outlined until the board changes. Returns 1 for a move.
 std::uint32_t TakeHint(PlayState& play);

@@ -5,6 +5,7 @@
 
 #include "board/BoardUser.h"
 #include "core/Decoder.h"
+#include "core/ReplayRecorder.h"
 #include "core/Rules.h"
 #include "lang/LanguageUser.h"
 #include "render/ViewState.h"
@@ -42,7 +43,7 @@ class Game : public PlayState, public ViewState, public BoardUser, public Langua
     // again brings back the music of a game still in play.
     void SwitchSound(bool on);
     // Deals the game of a deal number again (core/Rules.h).
-    std::uint32_t DealAgain(const Deal& again);
+    std::uint32_t DealAgain(const Deal& again, bool openStart = true);
 
     // View, picking and drawing (game/GameScene.cpp).
     int SetupScene(std::uint32_t width, std::uint32_t height);
@@ -95,6 +96,23 @@ class Game : public PlayState, public ViewState, public BoardUser, public Langua
     void BoardChosen(const std::u16string& name, std::uint32_t chosenDivision,
                      std::int32_t previous, std::int32_t current) override;
     void LanguageChosen(const char16_t* name) override;
+
+    // Replays (game/GameReplay.cpp). Every game dealt is recorded as it is
+    // played, and handed to the host when it ends.
+    ReplayRecorder recorder;
+    // The game just won went to the top of its best-times list.
+    bool bestReplay = false;
+    // The view as it is now goes into the recording (each frame asks).
+    void RecordView();
+    // The game now dealt is a replay being watched: nothing is recorded,
+    // and it enters no best time.
+    void StartWatching();
+    // Shows a view step of a replay.
+    void ShowReplayView(const ReplayStep& step);
+
+  private:
+    void BeginRecording();
+    std::uint32_t Recorded(ReplayStepKind kind, std::int32_t cell, std::uint32_t acted);
 };
 
 // The one Game of the program, for the window's handlers; everything else is

@@ -22,6 +22,10 @@ int InsertBestTime(Game& game, const std::u16string& name) {
     if (position >= 0) {
         game.SaveBestTimes();
     }
+    // The first of a list keeps its replay.
+    if (position == 0) {
+        game.bestReplay = true;
+    }
     return position;
 }
 

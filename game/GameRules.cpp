@@ -1,22 +1,26 @@
 #include "game/Game.h"
 
+// Every deal is recorded, and a replay being watched ends with it.
 std::uint32_t Game::NewGame() {
-    return Rules::NewGame(*this);
+    watching = false;
+    const std::uint32_t dealt = Rules::NewGame(*this);
+    BeginRecording();
+    return dealt;
 }
 
 std::uint32_t Game::OpenCell(std::int32_t index) {
-    return Rules::OpenCell(*this, index);
+    return Recorded(ReplayStepKind::Open, index, Rules::OpenCell(*this, index));
 }
 
 std::uint32_t Game::MarkCell(std::int32_t index) {
-    return Rules::MarkCell(*this, index);
+    return Recorded(ReplayStepKind::Mark, index, Rules::MarkCell(*this, index));
 }
 
 // A press or chord may be the start of a drag, which turns from the view
 // as it is now.
 std::uint32_t Game::Chord(std::int32_t index) {
     Render::KeepDragStart(*this);
-    return Rules::Chord(*this, index);
+    return Recorded(ReplayStepKind::Chord, index, Rules::Chord(*this, index));
 }
 
 std::uint32_t Game::PressCell() {
@@ -32,22 +36,40 @@ void Game::CheckEnd() {
     Rules::CheckEnd(*this);
 }
 
+// A replay's clock shows the recorded game's time.
 void Game::Tick() {
-    Rules::Tick(*this);
+    if (!watching) {
+        Rules::Tick(*this);
+    }
 }
 
 bool Game::InPlay() const {
     return Rules::InPlay(*this);
 }
 
+// A replay plays on: its steps need a board that takes them. The paused
+// time of a game is left out of its replay.
 bool Game::SetPaused(bool on) {
-    return Rules::SetPaused(*this, on);
+    if (watching || !Rules::SetPaused(*this, on)) {
+        return false;
+    }
+    if (on) {
+        recorder.Pause(host->MillisecondClock());
+    } else {
+        recorder.Resume(host->MillisecondClock());
+    }
+    return true;
 }
 
 void Game::SwitchSound(bool on) {
     Rules::SwitchSound(*this, on);
 }
 
-std::uint32_t Game::DealAgain(const Deal& again) {
-    return Rules::DealAgain(*this, again);
+std::uint32_t Game::DealAgain(const Deal& again, bool openStart) {
+    watching = false;
+    const std::uint32_t dealt = Rules::DealAgain(*this, again, openStart);
+    if (dealt != 0) {
+        BeginRecording();
+    }
+    return dealt;
 }

@@ -60,6 +60,10 @@ bool Game::ResetView() {
 }
 
 std::uint32_t Game::ShowHint() {
+    // A replay shows what its player saw, and its turns are its own.
+    if (watching) {
+        return 0;
+    }
     const std::uint32_t move = Rules::TakeHint(*this);
     // The move faces the viewer; the numbers that prove it are its
     // neighbours or close by, and come into sight with it.

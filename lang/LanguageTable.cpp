@@ -123,6 +123,17 @@ constexpr BuiltInText TEXTS[] = {
     {u"HELP_TITLE", u"Quarvel Help"},
     {u"BUTTON_OK", u"&OK"},
     {u"BUTTON_CANCEL", u"&Cancel"},
+    // Replays.
+    {u"GAME_WATCH_LAST", u"&Watch last game"},
+    {u"GAME_REPLAY_SPEED", u"Replay spee&d"},
+    {u"GAME_STOP_WATCHING", u"S&top watching"},
+    {u"GAME_SAVE_REPLAY", u"Save &last game..."},
+    {u"GAME_OPEN_REPLAY", u"&Open replay..."},
+    {u"REPLAY_WATCHING", u"Watching a replay at %1× speed: S speeds it up, Esc stops it."},
+    {u"REPLAY_ENDED", u"The replay is over. F2 starts a new game."},
+    {u"REPLAY_NONE", u"No game has been played to its end yet."},
+    {u"REPLAY_SAVED", u"The last game was saved as %1."},
+    {u"REPLAY_FILE_TYPE", u"Quarvel replays"},
 };
 
 }  // namespace

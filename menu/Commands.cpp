@@ -67,7 +67,7 @@ void ToggleRules(Game& game, Setting setting) {
 
 }  // namespace
 
-std::uint32_t DealByNumber(Game& game, const Deal& deal) {
+std::uint32_t DealByNumber(Game& game, const Deal& deal, bool openStart) {
     if (game.board == nullptr || !game.board->IsReady()) {
         return 0;
     }
@@ -88,7 +88,7 @@ std::uint32_t DealByNumber(Game& game, const Deal& deal) {
         ChangeSetting(game, Setting::Level, deal.level);
         game.LoadBestTimes();
     }
-    return game.DealAgain(deal);
+    return game.DealAgain(deal, openStart);
 }
 
 void ExecuteCommand(Game& game, std::uint32_t command) {
@@ -142,6 +142,9 @@ void ExecuteCommand(Game& game, std::uint32_t command) {
                 if (item->shows) {
                     ToggleRules(game, *item->shows);
                 }
+                return;
+            case CommandHandler::Replay:
+                game.host->ReplayCommand(item->id);
                 return;
         }
         return;

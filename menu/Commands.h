@@ -15,4 +15,5 @@ void ExecuteCommand(Game& game, std::uint32_t command);
 // Deals the game of a deal number on the current board, first switching to
 // the level and division it was made for (as their menu items would). 0 when
 // the board cannot take it (a first cell beyond its cells).
-std::uint32_t DealByNumber(Game& game, const Deal& deal);
+// openStart as for Game::DealAgain.
+std::uint32_t DealByNumber(Game& game, const Deal& deal, bool openStart = true);

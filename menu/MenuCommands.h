@@ -27,6 +27,13 @@ inline constexpr std::uint32_t COMMAND_HINT = 40095;
 inline constexpr std::uint32_t COMMAND_DEAL_NUMBER = 40096;
 inline constexpr std::uint32_t COMMAND_SAFE_START = 40097;
 inline constexpr std::uint32_t COMMAND_NO_GUESS = 40098;
+// Replays: watching the last game, stopping and speeding up a replay, saving
+// the last game and opening a replay file.
+inline constexpr std::uint32_t COMMAND_WATCH_LAST = 40170;
+inline constexpr std::uint32_t COMMAND_STOP_WATCHING = 40171;
+inline constexpr std::uint32_t COMMAND_REPLAY_SPEED = 40172;
+inline constexpr std::uint32_t COMMAND_SAVE_REPLAY = 40173;
+inline constexpr std::uint32_t COMMAND_OPEN_REPLAY = 40174;
 
 // The menu of the bar an item stands in; the Board menu is made from the
 // object library and stands between Game and Tools.
@@ -50,6 +57,8 @@ enum class CommandHandler : std::uint8_t {
     ShowDealNumber,
     ToggleRules,  // the setting shown: Safe start or No guessing
     TogglePause,
+    // Replays: the host carries out the command.
+    Replay,
 };
 
 struct MenuCommand {
@@ -114,6 +123,17 @@ inline constexpr MenuCommand MENU_COMMANDS[] = {
      std::nullopt},
     {COMMAND_ABOUT, u"HELP_ABOUT", MenuGroup::Help, CommandHandler::ShowAbout, 0, true,
      std::nullopt},
+    // Replays, in the Game menu above Exit.
+    {COMMAND_WATCH_LAST, u"GAME_WATCH_LAST", MenuGroup::Game, CommandHandler::Replay, 0, true,
+     std::nullopt, "W"},
+    {COMMAND_REPLAY_SPEED, u"GAME_REPLAY_SPEED", MenuGroup::Game, CommandHandler::Replay, 0, false,
+     std::nullopt, "S"},
+    {COMMAND_STOP_WATCHING, u"GAME_STOP_WATCHING", MenuGroup::Game, CommandHandler::Replay, 0,
+     false, std::nullopt},
+    {COMMAND_SAVE_REPLAY, u"GAME_SAVE_REPLAY", MenuGroup::Game, CommandHandler::Replay, 0, false,
+     std::nullopt, "Ctrl+S"},
+    {COMMAND_OPEN_REPLAY, u"GAME_OPEN_REPLAY", MenuGroup::Game, CommandHandler::Replay, 0, false,
+     std::nullopt, "Ctrl+O"},
 };
 
 // The table's row for a command, or null for any other identifier.

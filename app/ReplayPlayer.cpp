@@ -1,0 +1,320 @@
+#include "app/ReplayPlayer.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/GameView.h"
+#include "app/MainWindow.h"
+#include "base/Log.h"
+#include "base/LogMessages.h"
+#include "base/Utf8.h"
+#include "board/ObjectLibrary.h"
+#include "core/ReplayFile.h"
+#include "core/ReplayFolder.h"
+#include "game/Game.h"
+#include "menu/Commands.h"
+#include "ui/ReplayFileDialog.h"
+
+namespace {
+
+// About one step of the screen: the steps of a replay come no closer than
+// its frames could show them.
+constexpr int STEP_PERIOD_MS = 15;
+constexpr int PRESS_SHOWN_MS = 150;
+
+std::uint64_t UnixMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void LogNoBoard(const std::u16string& board) {
+    const std::string name = Utf8FromUtf16(board);
+    std::vector<char> line(std::strlen(LOG_REPLAY_NO_BOARD) + name.size() + 1);
+    std::snprintf(line.data(), line.size(), LOG_REPLAY_NO_BOARD, name.c_str());
+    LogLine(line.data());
+}
+
+std::int32_t ObjectNamed(const std::u16string& name) {
+    if (theLibrary == nullptr) {
+        return -1;
+    }
+    for (std::uint32_t i = 0; i < theLibrary->objectCount; ++i) {
+        if (theLibrary->objects[i] != nullptr && theLibrary->objects[i]->name == name) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(MainWindow& owner, Game& played)
+    : QObject(&owner), window(owner), game(played) {
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(STEP_PERIOD_MS);
+    connect(&timer, &QTimer::timeout, this, &ReplayPlayer::Advance);
+    if (window.View() != nullptr) {
+        window.View()->installEventFilter(this);
+    }
+}
+
+ReplayPlayer::~ReplayPlayer() = default;
+
+std::uint32_t ReplayPlayer::Speed() const {
+    return schedule != nullptr ? schedule->Speed() : 1;
+}
+
+void ReplayPlayer::Command(std::uint32_t command) {
+    switch (command) {
+        case COMMAND_WATCH_LAST:
+            WatchLast();
+            break;
+        case COMMAND_STOP_WATCHING:
+            if (Playing()) {
+                Finish();
+            }
+            break;
+        case COMMAND_REPLAY_SPEED:
+            if (Playing()) {
+                schedule->NextSpeed();
+                Say(u"REPLAY_WATCHING", NumberText(schedule->Speed()));
+            }
+            break;
+        case COMMAND_SAVE_REPLAY:
+            SaveLast();
+            break;
+        case COMMAND_OPEN_REPLAY: {
+            const std::string path = AskReplayToOpen(&window, ReplayFolder());
+            if (!path.empty()) {
+                OpenFile(path);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ReplayPlayer::Keep(const Replay& replay, bool best) {
+    last = replay;
+    KeepReplay(ReplayFolder(), replay, best, UnixMilliseconds());
+}
+
+std::optional<Replay> ReplayPlayer::LastGame() {
+    if (last) {
+        return last;
+    }
+    // The last game of an earlier run is the newest one kept.
+    const std::string path = NewestKeptReplay(ReplayFolder());
+    Replay read;
+    if (!path.empty() && LoadReplayFile(path, read)) {
+        last = read;
+    }
+    return last;
+}
+
+void ReplayPlayer::WatchLast() {
+    if (std::optional<Replay> replay = LastGame()) {
+        Watch(*replay);
+    } else {
+        Say(u"REPLAY_NONE");
+    }
+}
+
+void ReplayPlayer::SaveLast() {
+    std::optional<Replay> replay = LastGame();
+    if (!replay) {
+        Say(u"REPLAY_NONE");
+        return;
+    }
+    const std::string folder = ReplayFolder();
+    const std::string path = AskReplayToSave(&window, folder);
+    if (!path.empty() && SaveReplayFile(path, *replay)) {
+        const std::size_t slash = path.find_last_of('/');
+        Say(u"REPLAY_SAVED", Utf16FromUtf8(slash == std::string::npos ? path : path.substr(slash + 1)));
+    }
+}
+
+void ReplayPlayer::OpenFile(const std::string& path) {
+    Replay read;
+    if (LoadReplayFile(path, read)) {
+        Watch(read);
+    }
+}
+
+void ReplayPlayer::OpenAtStart(const std::string& path) {
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
+}
+
+// The board, division and level of the replay become the game's, as their
+// menu items would make them, and its deal is made again from its number.
+bool ReplayPlayer::DealReplay(const Replay& replay) {
+    const std::int32_t object = ObjectNamed(replay.board);
+    if (object < 0) {
+        LogNoBoard(replay.board);
+        return false;
+    }
+    if (theLibrary->current != object || game.division != replay.deal.division ||
+        game.board == nullptr) {
+        theLibrary->Build(object, replay.deal.division);
+    }
+    if (game.board == nullptr || !game.board->IsReady() ||
+        game.board->cellCount != replay.cellCount) {
+        LogNoBoard(replay.board);
+        return false;
+    }
+    return DealByNumber(game, replay.deal, false) != 0;
+}
+
+void ReplayPlayer::Watch(const Replay& replay) {
+    // The replay may be the one the last game holds; it is copied first.
+    Replay copy = replay;
+    schedule.reset();
+    timer.stop();
+    if (!DealReplay(copy)) {
+        return;
+    }
+    watched = std::move(copy);
+    game.StartWatching();
+    game.ClearHover();
+    game.CursorOff();
+    game.dragging = 0;
+    game.mouseButtons = 0;
+    schedule = std::make_unique<ReplaySchedule>(watched);
+    pressShown = false;
+    Say(u"REPLAY_WATCHING", NumberText(schedule->Speed()));
+    sinceStep.start();
+    timer.start();
+    Advance();
+}
+
+void ReplayPlayer::Advance() {
+    // A new game, a board or a deal chosen meanwhile ends the replay.
+    if (!game.watching || schedule == nullptr) {
+        timer.stop();
+        schedule.reset();
+        return;
+    }
+    schedule->Advance(static_cast<std::uint32_t>(sinceStep.restart()));
+    if (pressShown && sincePress.elapsed() >= PRESS_SHOWN_MS) {
+        pressShown = false;
+        game.ReleaseCells();
+    }
+    std::size_t index = 0;
+    while (schedule != nullptr && schedule->NextDue(index)) {
+        Apply(watched.steps[index]);
+    }
+    if (schedule == nullptr) {
+        return;
+    }
+    const std::uint32_t clock = schedule->ClockSeconds();
+    if (clock != game.clock && game.state != 0) {
+        game.clock = clock;
+        game.host->RedrawClock();
+    }
+    if (schedule->Finished()) {
+        Finish();
+    }
+}
+
+void ReplayPlayer::Apply(const ReplayStep& step) {
+    if (pressShown) {
+        pressShown = false;
+        game.ReleaseCells();
+    }
+    switch (step.kind) {
+        case ReplayStepKind::View:
+            game.ShowReplayView(step);
+            break;
+        case ReplayStepKind::Open:
+            game.OpenCell(step.cell);
+            break;
+        case ReplayStepKind::Mark: {
+            // Marks cycle as they did in the game, whatever the player's
+            // setting is now.
+            const std::uint32_t marks = game.marks;
+            game.marks = watched.marks;
+            game.MarkCell(step.cell);
+            game.marks = marks;
+            break;
+        }
+        case ReplayStepKind::Chord:
+            game.Chord(step.cell);
+            pressShown = true;
+            sincePress.start();
+            break;
+    }
+    if (window.View() != nullptr) {
+        window.View()->RequestFrame();
+    }
+}
+
+// The last picture stays; the game stays the replay's until the player
+// starts another.
+void ReplayPlayer::Finish() {
+    timer.stop();
+    if (schedule != nullptr && schedule->Finished() && game.state != 0) {
+        game.clock = schedule->ClockSeconds();
+        game.host->RedrawClock();
+    }
+    schedule.reset();
+    if (pressShown) {
+        pressShown = false;
+        game.ReleaseCells();
+    }
+    game.mouseButtons = 0;
+    Say(u"REPLAY_ENDED");
+}
+
+void ReplayPlayer::Say(const char16_t* key, std::u16string value) {
+    game.message.Clear();
+    if (value.empty()) {
+        game.message.Add(key);
+    } else {
+        game.message.Add(key, {std::move(value)});
+    }
+    game.host->ShowMessage();
+}
+
+bool ReplayPlayer::HandleKey(const QKeyEvent& event) {
+    if (!game.watching) {
+        return false;
+    }
+    const int key = event.key();
+    if (key == Qt::Key_Escape) {
+        if (Playing()) {
+            Finish();
+            return true;
+        }
+        return false;
+    }
+    // New game, the menu bar, and what Ctrl or Alt give stay the player's.
+    if (key == Qt::Key_F2 || key == Qt::Key_F10 ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return false;
+    }
+    return true;
+}
+
+bool ReplayPlayer::eventFilter(QObject* watchedObject, QEvent* event) {
+    if (game.watching && watchedObject == window.View()) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+                return true;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watchedObject, event);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/Replay.h"
+
+// The games kept in the player's data folder: the last KEPT_REPLAYS games,
+// the oldest removed beyond them, and the best game of each best-times list,
+// which no pruning removes and a new best replaces.
+inline constexpr std::size_t KEPT_REPLAYS = 100;
+
+// $XDG_DATA_HOME/quarvel/replays; empty when there is no home to keep it in.
+std::string ReplayFolder();
+
+// The name the best game of the replay's list is kept under: its board,
+// division, level and rules.
+std::string BestReplayName(const Replay& replay);
+
+// Keeps the replay as the newest game of the folder (made when missing),
+// named after the time (UTC, milliseconds since 1970), and prunes the oldest
+// games beyond KEPT_REPLAYS. With best it is also kept as its list's best.
+// Returns the path of the kept game, empty when it could not be written.
+std::string KeepReplay(const std::string& folder, const Replay& replay, bool best,
+                       std::uint64_t unixMs);
+
+// The path of the newest kept game, empty when none is kept.
+std::string NewestKeptReplay(const std::string& folder);
