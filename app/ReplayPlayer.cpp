@@ -215,7 +215,7 @@ void ReplayPlayer::Advance() {
         return;
     }
     const std::uint32_t clock = schedule->ClockSeconds();
-    if (clock != game.clock && game.state != 0) {
+    if (clock != game.clock && game.state != 0 && !schedule->Finished()) {
         game.clock = clock;
         game.host->RedrawClock();
     }
@@ -260,8 +260,9 @@ void ReplayPlayer::Apply(const ReplayStep& step) {
 // starts another.
 void ReplayPlayer::Finish() {
     timer.stop();
-    if (schedule != nullptr && schedule->Finished() && game.state != 0) {
-        game.clock = schedule->ClockSeconds();
+    // At its end the clock shows what it showed when the game ended.
+    if (schedule != nullptr && schedule->Finished()) {
+        game.clock = watched.clock;
         game.host->RedrawClock();
     }
     schedule.reset();

@@ -41,6 +41,8 @@ struct Replay {
     // The cells of the board at that division, which every step's cell lies
     // below; a board changed since then does not take the replay.
     std::uint32_t cellCount = 0;
+    // What the clock showed when the game ended, in seconds.
+    std::uint32_t clock = 0;
     std::vector<ReplayStep> steps;
 
     bool operator==(const Replay&) const = default;

@@ -171,6 +171,7 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
     writer.Word(DealNumber(replay.deal), 8);
     writer.Word(replay.marks != 0 ? 1 : 0, 1);
     writer.Word(replay.cellCount, 4);
+    writer.Word(std::min(replay.clock, CLOCK_LIMIT), 2);
     writer.Word(replay.steps.size(), 4);
     writer.out.reserve(writer.out.size() + replay.steps.size() * VIEW_BYTES);
     for (const ReplayStep& step : replay.steps) {
@@ -218,12 +219,15 @@ ReplayFault DecodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& re
     std::uint64_t number = 0;
     std::uint64_t marks = 0;
     std::uint64_t cells = 0;
+    std::uint64_t clock = 0;
     std::uint64_t count = 0;
     if (!reader.Word(number, 8) || !DealFromNumber(number, read.deal) ||
         !reader.Word(marks, 1) || marks > 1 || !reader.Word(cells, 4) || cells == 0 ||
-        cells > MAX_CELLS || !reader.Word(count, 4)) {
+        cells > MAX_CELLS || !reader.Word(clock, 2) || clock > CLOCK_LIMIT ||
+        !reader.Word(count, 4)) {
         return ReplayFault::Damaged;
     }
+    read.clock = static_cast<std::uint32_t>(clock);
     read.marks = static_cast<std::uint32_t>(marks);
     read.cellCount = static_cast<std::uint32_t>(cells);
     if (read.deal.start >= 0 && static_cast<std::uint64_t>(read.deal.start) >= cells) {

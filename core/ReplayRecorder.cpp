@@ -97,7 +97,8 @@ void ReplayRecorder::Resume(std::uint32_t now) {
     }
 }
 
-const Replay& ReplayRecorder::Finish() {
+const Replay& ReplayRecorder::Finish(std::uint32_t clock) {
+    replay.clock = clock;
     WritePendingView();
     recording = false;
     return replay;

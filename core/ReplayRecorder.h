@@ -31,9 +31,9 @@ class ReplayRecorder {
     void Pause(std::uint32_t now);
     void Resume(std::uint32_t now);
 
-    // The game ended: the replay, complete with its last view, and the
-    // recorder stopped.
-    const Replay& Finish();
+    // The game ended with its clock showing that many seconds: the replay,
+    // complete with its last view, and the recorder stopped.
+    const Replay& Finish(std::uint32_t clock);
     const Replay& Recorded() const { return replay; }
 
   private:

@@ -54,7 +54,7 @@ std::uint32_t Game::Recorded(ReplayStepKind kind, std::int32_t cell, std::uint32
     RecordView();
     recorder.Action(kind, cell, deal, host->MillisecondClock());
     if (state == 0) {
-        host->GameRecorded(recorder.Finish(), bestReplay);
+        host->GameRecorded(recorder.Finish(clock), bestReplay);
     }
     return acted;
 }
