@@ -137,7 +137,8 @@ void ReplayPlayer::SaveLast() {
     const std::string path = AskReplayToSave(&window, folder);
     if (!path.empty() && SaveReplayFile(path, *replay)) {
         const std::size_t slash = path.find_last_of('/');
-        Say(u"REPLAY_SAVED", Utf16FromUtf8(slash == std::string::npos ? path : path.substr(slash + 1)));
+        Say(u"REPLAY_SAVED",
+            Utf16FromUtf8(slash == std::string::npos ? path : path.substr(slash + 1)));
     }
 }
 
@@ -229,27 +230,12 @@ void ReplayPlayer::Apply(const ReplayStep& step) {
         pressShown = false;
         game.ReleaseCells();
     }
-    switch (step.kind) {
-        case ReplayStepKind::View:
-            game.ShowReplayView(step);
-            break;
-        case ReplayStepKind::Open:
-            game.OpenCell(step.cell);
-            break;
-        case ReplayStepKind::Mark: {
-            // Marks cycle as they did in the game, whatever the player's
-            // setting is now.
-            const std::uint32_t marks = game.marks;
-            game.marks = watched.marks;
-            game.MarkCell(step.cell);
-            game.marks = marks;
-            break;
-        }
-        case ReplayStepKind::Chord:
-            game.Chord(step.cell);
-            pressShown = true;
-            sincePress.start();
-            break;
+    game.PlayReplayStep(step, watched.marks);
+    // A chord that opened nothing shows its pressed cells a moment, as the
+    // held buttons did.
+    if (step.kind == ReplayStepKind::Chord) {
+        pressShown = true;
+        sincePress.start();
     }
     if (window.View() != nullptr) {
         window.View()->RequestFrame();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "base/ByteOrder.h"
 #include "base/Log.h"
@@ -221,10 +221,9 @@ ReplayFault DecodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& re
     std::uint64_t cells = 0;
     std::uint64_t clock = 0;
     std::uint64_t count = 0;
-    if (!reader.Word(number, 8) || !DealFromNumber(number, read.deal) ||
-        !reader.Word(marks, 1) || marks > 1 || !reader.Word(cells, 4) || cells == 0 ||
-        cells > MAX_CELLS || !reader.Word(clock, 2) || clock > CLOCK_LIMIT ||
-        !reader.Word(count, 4)) {
+    if (!reader.Word(number, 8) || !DealFromNumber(number, read.deal) || !reader.Word(marks, 1) ||
+        marks > 1 || !reader.Word(cells, 4) || cells == 0 || cells > MAX_CELLS ||
+        !reader.Word(clock, 2) || clock > CLOCK_LIMIT || !reader.Word(count, 4)) {
         return ReplayFault::Damaged;
     }
     read.clock = static_cast<std::uint32_t>(clock);
@@ -242,7 +241,8 @@ ReplayFault DecodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& re
     std::uint32_t earliest = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         ReplayStep step;
-        if (ReplayFault fault = ReadStep(reader, read, earliest, step); fault != ReplayFault::None) {
+        if (ReplayFault fault = ReadStep(reader, read, earliest, step);
+            fault != ReplayFault::None) {
             return fault;
         }
         earliest = step.time;
@@ -278,7 +278,8 @@ bool SaveReplayFile(const std::string& path, const Replay& replay) {
     // A replay is written once under a name of its own, so its lock has
     // nothing left to serialise: it would only litter the player's folder.
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path + ".lock", ignored))) {
+    if (std::filesystem::is_regular_file(
+            std::filesystem::symlink_status(path + ".lock", ignored))) {
         std::filesystem::remove(path + ".lock", ignored);
     }
     if (!saved) {

@@ -53,8 +53,8 @@ std::uint32_t ReplaySchedule::GameTime() const {
     const double since = next == 0 ? position : position - static_cast<double>(playTimes[next - 1]);
     const std::uint32_t from = next == 0 ? 0 : replay.steps[next - 1].time;
     const std::uint32_t to = std::max(from, replay.steps[next].time);
-    const double time = std::min(static_cast<double>(from) + std::max(since, 0.0),
-                                 static_cast<double>(to));
+    const double time =
+        std::min(static_cast<double>(from) + std::max(since, 0.0), static_cast<double>(to));
     return static_cast<std::uint32_t>(time);
 }
 

@@ -11,7 +11,7 @@ for folder in objects texture locale; do
   [ -d "$data/$folder" ] || { echo "make-seeds: no $data/$folder (build the game first)" >&2; exit 1; }
 done
 mkdir -p "$out/board" "$out/language" "$out/settings" "$out/texture" "$out/help" \
-  "$out/help-archive"
+  "$out/help-archive" "$out/replay"
 here=$(cd "$(dirname "$0")" && pwd)
 
 # One raw byte from its value, 0 to 255.
@@ -79,3 +79,25 @@ settings() {
 lang=$(ls "$data"/locale/*.lang | head -n 1)
 { byte 2; byte 3; head -c 200 "$lang"; } >"$out/settings/format"
 { byte 3; byte 0; head -c 380 "$lang"; } >"$out/settings/text"
+
+# Replays: none ships, so two in the form the program writes. A word of
+# COUNT bytes, low byte first; the double 1.0 and 3.0 as their bytes.
+word() { value=$1; for _ in $(seq 1 "$2"); do byte $((value & 255)); value=$((value >> 8)); done; }
+one() { word 0 6; byte 240; byte 63; }
+three() { word 0 6; byte 8; byte 64; }
+view() {  # time: a view step, the board unturned at distance 3
+  byte 4; word "$1" 4
+  for entry in 1 0 0 0 1 0 0 0 1; do if [ "$entry" = 1 ]; then one; else word 0 8; fi; done
+  three
+}
+replay_head() {  # deal-number marks cells clock count
+  printf 'Quarvel replay\n'; word 1 2
+  byte 4; printf 'C\000u\000b\000e\000'
+  word "$1" 8; byte "$2"; word "$3" 4; word "$4" 2; word "$5" 4
+}
+{ replay_head 12345 0 6 1 4; view 0; byte 1; word 400 4; word 3 2; view 900
+  byte 2; word 1500 4; word 2 2; } >"$out/replay/classic"
+# A safe start on cell 3 at Expert, with marks, a chord and a question mark.
+{ replay_head $(( (3 + 1) * 2147483648 + 2147483648 * 65536 * (2 * 3 + 1) + 77 )) 1 6 12 5
+  view 0; byte 1; word 10 4; word 3 2; byte 3; word 20 4; word 3 2
+  byte 2; word 30 4; word 2 2; byte 2; word 40 4; word 2 2; } >"$out/replay/safe"

@@ -107,8 +107,9 @@ class Game : public PlayState, public ViewState, public BoardUser, public Langua
     // The game now dealt is a replay being watched: nothing is recorded,
     // and it enters no best time.
     void StartWatching();
-    // Shows a view step of a replay.
-    void ShowReplayView(const ReplayStep& step);
+    // Carries out a step of the replay being watched, through the same
+    // operations the player's input goes through; marks as in the replay.
+    void PlayReplayStep(const ReplayStep& step, std::uint32_t replayMarks);
 
   private:
     void BeginRecording();

@@ -64,11 +64,30 @@ void Game::StartWatching() {
     recorder.Stop();
 }
 
-void Game::ShowReplayView(const ReplayStep& step) {
-    PutBlock(step.rotation, viewRotation);
-    viewDistance = step.distance;
-    viewFitted = false;
-    Render::UpdateViewInverse(*this);
-    Render::KeepDragStart(*this);
-    host->RequestFrame();
+void Game::PlayReplayStep(const ReplayStep& step, std::uint32_t replayMarks) {
+    switch (step.kind) {
+        case ReplayStepKind::View:
+            PutBlock(step.rotation, viewRotation);
+            viewDistance = step.distance;
+            viewFitted = false;
+            Render::UpdateViewInverse(*this);
+            Render::KeepDragStart(*this);
+            host->RequestFrame();
+            break;
+        case ReplayStepKind::Open:
+            OpenCell(step.cell);
+            break;
+        case ReplayStepKind::Mark: {
+            // Marks cycle as they did in the game, whatever the player's
+            // setting is now.
+            const std::uint32_t kept = marks;
+            marks = replayMarks;
+            MarkCell(step.cell);
+            marks = kept;
+            break;
+        }
+        case ReplayStepKind::Chord:
+            Chord(step.cell);
+            break;
+    }
 }

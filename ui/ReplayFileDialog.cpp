@@ -20,8 +20,8 @@ constexpr QFileDialog::Options OPTIONS = QFileDialog::DontUseNativeDialog;
 
 std::string AskReplayToSave(QWidget* parent, const std::string& folder) {
     const QString start = QFile::decodeName(folder.c_str());
-    QString path = QFileDialog::getSaveFileName(parent, MenuDialogTitle(u"GAME_SAVE_REPLAY"),
-                                                start, Filter(), nullptr, OPTIONS);
+    QString path = QFileDialog::getSaveFileName(parent, MenuDialogTitle(u"GAME_SAVE_REPLAY"), start,
+                                                Filter(), nullptr, OPTIONS);
     if (path.isEmpty()) {
         return {};
     }
@@ -34,7 +34,7 @@ std::string AskReplayToSave(QWidget* parent, const std::string& folder) {
 
 std::string AskReplayToOpen(QWidget* parent, const std::string& folder) {
     const QString start = QFile::decodeName(folder.c_str());
-    const QString path = QFileDialog::getOpenFileName(
-        parent, MenuDialogTitle(u"GAME_OPEN_REPLAY"), start, Filter(), nullptr, OPTIONS);
+    const QString path = QFileDialog::getOpenFileName(parent, MenuDialogTitle(u"GAME_OPEN_REPLAY"),
+                                                      start, Filter(), nullptr, OPTIONS);
     return path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
 }
