@@ -121,8 +121,6 @@ constexpr BuiltInText TEXTS[] = {
     {u"DLG_OPTIONS_DIM_FINISHED", u"Dim &finished numbers"},
     {u"BUTTON_DEFAULTS", u"&Defaults"},
     {u"HELP_TITLE", u"Quarvel Help"},
-    {u"BUTTON_OK", u"&OK"},
-    {u"BUTTON_CANCEL", u"&Cancel"},
     // Replays.
     {u"GAME_WATCH_LAST", u"&Watch last game"},
     {u"GAME_REPLAY_SPEED", u"Replay spee&d"},
@@ -134,6 +132,8 @@ constexpr BuiltInText TEXTS[] = {
     {u"REPLAY_NONE", u"No game has been played to its end yet."},
     {u"REPLAY_SAVED", u"The last game was saved as %1."},
     {u"REPLAY_FILE_TYPE", u"Quarvel replays"},
+    {u"BUTTON_OK", u"&OK"},
+    {u"BUTTON_CANCEL", u"&Cancel"},
 };
 
 }  // namespace

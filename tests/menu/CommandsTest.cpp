@@ -345,3 +345,18 @@ TEST_F(Commands, PauseHoldsAGameInPlayUntilChosenAgain) {
     game->NewGame();
     EXPECT_FALSE(game->paused) << "a new deal is not paused";
 }
+
+// Exit closes the Game menu whatever rows the table lists after it, and the
+// replay items hand their command to the window.
+TEST_F(Commands, ExitStaysLastAndReplayItemsGoToTheWindow) {
+    MenuBarModel model = BuildMenuModel(*theCatalog, {u"Cube"}, 0, *game);
+    const std::vector<MenuItem>& items = model.menus[0].items;
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().command, COMMAND_EXIT);
+    for (std::uint32_t command : {COMMAND_WATCH_LAST, COMMAND_STOP_WATCHING, COMMAND_REPLAY_SPEED,
+                                  COMMAND_SAVE_REPLAY, COMMAND_OPEN_REPLAY}) {
+        host.calls.clear();
+        ExecuteCommand(*game, command);
+        EXPECT_EQ(host.calls, std::vector<std::string>{"replay " + std::to_string(command)});
+    }
+}

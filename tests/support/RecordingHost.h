@@ -58,6 +58,9 @@ class RecordingHost : public GameHost {
     void RequestFrame() override { ++frameRequests; }
     void ShowMessage() override { calls.push_back("message"); }
     void ReloadBestTimes() override { calls.push_back("best times"); }
+    void ReplayCommand(std::uint32_t command) override {
+        calls.push_back("replay " + std::to_string(command));
+    }
 
     int Count(const std::string& call) const;
     bool Has(const std::string& call) const { return Count(call) > 0; }
