@@ -1,8 +1,10 @@
 #include "app/ReplayPlayer.h"
 
+#include <QDate>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -134,7 +136,12 @@ void ReplayPlayer::SaveLast() {
         return;
     }
     const std::string folder = ReplayFolder();
-    const std::string path = AskReplayToSave(&window, folder);
+    // The board's name and the day, which a slash cannot lead out of the folder.
+    std::string offered = Utf8FromUtf16(replay->board);
+    std::replace(offered.begin(), offered.end(), '/', '-');
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    offered += "-" + day.toStdString() + REPLAY_FILE_ENDING;
+    const std::string path = AskReplayToSave(&window, folder, offered);
     if (!path.empty() && SaveReplayFile(path, *replay)) {
         const std::size_t slash = path.find_last_of('/');
         Say(u"REPLAY_SAVED",

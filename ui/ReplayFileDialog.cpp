@@ -18,8 +18,9 @@ constexpr QFileDialog::Options OPTIONS = QFileDialog::DontUseNativeDialog;
 
 }  // namespace
 
-std::string AskReplayToSave(QWidget* parent, const std::string& folder) {
-    const QString start = QFile::decodeName(folder.c_str());
+std::string AskReplayToSave(QWidget* parent, const std::string& folder,
+                            const std::string& offered) {
+    const QString start = QFile::decodeName((folder + "/" + offered).c_str());
     QString path = QFileDialog::getSaveFileName(parent, MenuDialogTitle(u"GAME_SAVE_REPLAY"), start,
                                                 Filter(), nullptr, OPTIONS);
     if (path.isEmpty()) {
