@@ -70,6 +70,10 @@ std::uint32_t Game::DealAgain(const Deal& again, bool openStart) {
     const std::uint32_t dealt = Rules::DealAgain(*this, again, openStart);
     if (dealt != 0) {
         BeginRecording();
+        // The deal opened its first cell itself: the replay opens it too.
+        if (openStart && again.rules != DealRules::Classic && again.start >= 0) {
+            recorder.Action(ReplayStepKind::Open, again.start, deal, host->MillisecondClock());
+        }
     }
     return dealt;
 }

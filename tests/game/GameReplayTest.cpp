@@ -173,3 +173,28 @@ TEST(GameReplay, OnlyEndedGamesAreHandedOn) {
 }
 
 }  // namespace
+
+// A deal typed by its number opens its first cell at once under the safe
+// rules; its replay opens it as well, so that it ends where the game did.
+TEST(GameReplay, ADealTypedInRecordsTheFirstCellItOpened) {
+    Board board = QuadTorusBoard(8, 8);
+    ReplayHost host;
+    Game game;
+    game.board = &board;
+    game.host = &host;
+    Deal typed;
+    typed.seed = 4242;
+    typed.rules = DealRules::SafeStart;
+    typed.start = 9;
+    ASSERT_EQ(game.DealAgain(typed), 1u);
+    for (std::uint32_t i = 0; i < board.cellCount && game.state != 0; ++i) {
+        if (board.cells[i].IsMine()) {
+            game.OpenCell(static_cast<std::int32_t>(i));
+        }
+    }
+    ASSERT_EQ(host.recorded.size(), 1u);
+    const Replay& replay = host.recorded.front();
+    ASSERT_GE(replay.steps.size(), 3u);
+    EXPECT_EQ(replay.steps[1].kind, ReplayStepKind::Open);
+    EXPECT_EQ(replay.steps[1].cell, 9u);
+}
