@@ -164,8 +164,12 @@ void ReplayPlayer::OpenAtStart(const std::string& path) {
 // The board, division and level of the replay become the game's, as their
 // menu items would make them, and its deal is made again from its number.
 bool ReplayPlayer::DealReplay(const Replay& replay) {
+    // A board that is missing or has other cells now is found out before
+    // anything is built: the game in play stays as it is.
     const std::int32_t object = ObjectNamed(replay.board);
-    if (object < 0) {
+    if (object < 0 || replay.deal.division >= DIVISION_COUNT ||
+        theLibrary->objects[static_cast<std::size_t>(object)]->CellCount(replay.deal.division) !=
+            replay.cellCount) {
         LogNoBoard(replay.board);
         return false;
     }

@@ -5,8 +5,8 @@
 # it half round, and a right click flags the one mine, on the face behind,
 # which wins. "Watch last game" (W) must end on the very picture the game
 # ended on; so must the kept replay opened with --replay at the next start.
-# A damaged replay file given on the command line leaves one log line and a
-# program that starts as usual.
+# A damaged replay file, or one of a board the program lacks, given on the
+# command line leaves one log line and a program that starts as usual.
 program=$(realpath "$1") build=$(realpath "$2") settingsTool=$(realpath "$3")
 . "$(dirname "$0")/common.sh"
 lay_program "$program" "$build"
@@ -104,5 +104,18 @@ xdotool key ctrl+q
 wait_until 20 ended_or_asked 1
 ended || xdotool key alt+x
 wait_for_exit "the program after a damaged replay"
+
+# A replay of a board the program does not have: its line, and the game
+# dealt at the start stays in play.
+cp "$kept" "$work/other.quarvel-replay"
+printf 'x' | dd of="$work/other.quarvel-replay" bs=1 seek=24 conv=notrunc 2>/dev/null
+rm -f "$work/program/quarvel.log"
+run_program -- --replay "$work/other.quarvel-replay" || fail "no window with another board's replay"
+wait_until 20 grep -q 'ERROR 0045: No board for the replay: Cubx' "$work/program/quarvel.log" ||
+  fail "a replay of a missing board left no log line"
+shot other
+xdotool key ctrl+q
+wait_for_exit "the program after another board's replay"
+[ "$(view_of other)" != "$end" ] || fail "the missing board's replay was played"
 
 finish "the game was watched again to the same picture"
