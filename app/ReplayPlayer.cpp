@@ -61,8 +61,9 @@ ReplayPlayer::ReplayPlayer(MainWindow& owner, Game& played)
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(STEP_PERIOD_MS);
     connect(&timer, &QTimer::timeout, this, &ReplayPlayer::Advance);
-    if (window.View() != nullptr) {
-        window.View()->installEventFilter(this);
+    view = window.View();
+    if (view != nullptr) {
+        view->installEventFilter(this);
     }
 }
 
@@ -302,7 +303,7 @@ bool ReplayPlayer::HandleKey(const QKeyEvent& event) {
 }
 
 bool ReplayPlayer::eventFilter(QObject* watchedObject, QEvent* event) {
-    if (game.watching && watchedObject == window.View()) {
+    if (game.watching && view != nullptr && watchedObject == view.data()) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:

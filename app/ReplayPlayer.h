@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -55,6 +56,9 @@ class ReplayPlayer : public QObject {
 
     MainWindow& window;
     Game& game;
+    // The view whose input is held off; kept apart from the window, which
+    // may be half destroyed when the view's last events come.
+    QPointer<QWidget> view;
     std::optional<Replay> last;
     Replay watched;
     std::unique_ptr<ReplaySchedule> schedule;
