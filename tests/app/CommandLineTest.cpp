@@ -81,4 +81,31 @@ TEST(CommandLineTest, UsageNamesEveryOption) {
     EXPECT_EQ(usage.back(), '\n');
 }
 
+// --replay takes the file that follows it or its value after "=".
+TEST(CommandLineTest, ReplayTakesItsFile) {
+    struct ReplayCase {
+        std::vector<const char*> arguments;
+        CommandLineRequest request;
+        const char* replay;
+    };
+    const ReplayCase cases[] = {
+        {{"--replay", "game.quarvel-replay"}, CommandLineRequest::Play, "game.quarvel-replay"},
+        {{"--replay=/tmp/a b"}, CommandLineRequest::Play, "/tmp/a b"},
+        {{"--seed", "3", "--replay", "--help"}, CommandLineRequest::Play, "--help"},
+        {{"--replay"}, CommandLineRequest::Refuse, ""},
+        {{"--replay="}, CommandLineRequest::Refuse, ""},
+    };
+    for (const ReplayCase& c : cases) {
+        std::vector<const char*> argv{"quarvel"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLineReading reading =
+            ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(reading.request, c.request) << c.arguments.back();
+        if (c.request == CommandLineRequest::Play) {
+            EXPECT_EQ(reading.replay, c.replay);
+        }
+    }
+    EXPECT_NE(UsageText().find("--replay FILE"), std::string::npos);
+}
+
 }  // namespace
