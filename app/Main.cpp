@@ -33,11 +33,8 @@
 
 namespace {
 
-// The data folders (and the log of a copy that is not installed) are found
-// beside the executable in the build tree, wherever the program was started
-// from. An installed copy has them in its data folder, which holds the
-// install's mark and lies where the build said, relative to the program's
-// folder. Returns the folder the program now works in.
+// A path given relative to the folder the program was started in, made
+// absolute before the program moves to its data folder.
 std::string AbsoluteFromHere(const std::string& path) {
     if (path.empty() || path[0] == '/') {
         return path;
@@ -49,6 +46,11 @@ std::string AbsoluteFromHere(const std::string& path) {
     return std::string(here) + "/" + path;
 }
 
+// The data folders (and the log of a copy that is not installed) are found
+// beside the executable in the build tree, wherever the program was started
+// from. An installed copy has them in its data folder, which holds the
+// install's mark and lies where the build said, relative to the program's
+// folder. Returns the folder the program now works in.
 std::string EnterDataFolder() {
     char path[PATH_MAX + 1] = {};
     ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
