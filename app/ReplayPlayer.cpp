@@ -28,6 +28,7 @@ namespace {
 // its frames could show them.
 constexpr int STEP_PERIOD_MS = 15;
 constexpr int PRESS_SHOWN_MS = 150;
+constexpr int NOTE_SHOWN_MS = 6000;
 
 std::uint64_t UnixMilliseconds() {
     using namespace std::chrono;
@@ -126,14 +127,14 @@ void ReplayPlayer::WatchLast() {
     if (std::optional<Replay> replay = LastGame()) {
         Watch(*replay);
     } else {
-        Say(u"REPLAY_NONE");
+        SayForAWhile(u"REPLAY_NONE");
     }
 }
 
 void ReplayPlayer::SaveLast() {
     std::optional<Replay> replay = LastGame();
     if (!replay) {
-        Say(u"REPLAY_NONE");
+        SayForAWhile(u"REPLAY_NONE");
         return;
     }
     const std::string folder = ReplayFolder();
@@ -145,8 +146,8 @@ void ReplayPlayer::SaveLast() {
     const std::string path = AskReplayToSave(&window, folder, offered);
     if (!path.empty() && SaveReplayFile(path, *replay)) {
         const std::size_t slash = path.find_last_of('/');
-        Say(u"REPLAY_SAVED",
-            Utf16FromUtf8(slash == std::string::npos ? path : path.substr(slash + 1)));
+        SayForAWhile(u"REPLAY_SAVED",
+                     Utf16FromUtf8(slash == std::string::npos ? path : path.substr(slash + 1)));
     }
 }
 
@@ -280,6 +281,23 @@ void ReplayPlayer::Say(const char16_t* key, std::u16string value) {
         game.message.Add(key, {std::move(value)});
     }
     game.host->ShowMessage();
+}
+
+// A note beside the game in play goes after a while, unless something else
+// has been said meanwhile.
+void ReplayPlayer::SayForAWhile(const char16_t* key, std::u16string value) {
+    Say(key, std::move(value));
+    const GameMessage said = game.message;
+    QTimer::singleShot(NOTE_SHOWN_MS, this, [this, said] {
+        if (game.message.parts.size() == said.parts.size() &&
+            std::equal(said.parts.begin(), said.parts.end(), game.message.parts.begin(),
+                       [](const GameMessage::Part& a, const GameMessage::Part& b) {
+                           return a.key == b.key && a.values == b.values;
+                       })) {
+            game.message.Clear();
+            game.host->ShowMessage();
+        }
+    });
 }
 
 bool ReplayPlayer::HandleKey(const QKeyEvent& event) {

@@ -52,6 +52,7 @@ class ReplayPlayer : public QObject {
     void Apply(const ReplayStep& step);
     void Finish();
     void Say(const char16_t* key, std::u16string value = {});
+    void SayForAWhile(const char16_t* key, std::u16string value = {});
     std::optional<Replay> LastGame();
 
     MainWindow& window;
