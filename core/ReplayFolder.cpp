@@ -1,5 +1,7 @@
 #include "core/ReplayFolder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -37,6 +39,16 @@ std::vector<fs::path> KeptGames(const std::string& folder) {
     }
     std::sort(games.begin(), games.end());
     return games;
+}
+
+// What it makes is the player's alone, as the base directory rules ask.
+void MakeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        ::mkdir(folder.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) {
+            break;
+        }
+    }
 }
 
 std::string TimeName(std::uint64_t unixMs) {
@@ -82,8 +94,8 @@ std::string KeepReplay(const std::string& folder, const Replay& replay, bool bes
     if (folder.empty()) {
         return {};
     }
+    MakeFolders(folder);
     std::error_code error;
-    fs::create_directories(folder, error);
     std::string path;
     for (int again = 0; again < 100; ++again) {
         const std::string name =
