@@ -188,14 +188,17 @@ bool ReplayPlayer::DealReplay(const Replay& replay) {
 }
 
 void ReplayPlayer::Watch(const Replay& replay) {
-    // The replay may be the one the last game holds; it is copied first.
-    Replay copy = replay;
-    schedule.reset();
-    timer.stop();
-    if (!DealReplay(copy)) {
+    const bool wasPlaying = Playing();
+    if (!DealReplay(replay)) {
+        // The replay that was playing stops where it is.
+        if (wasPlaying) {
+            Finish();
+        }
         return;
     }
-    watched = std::move(copy);
+    schedule.reset();
+    timer.stop();
+    watched = replay;
     game.StartWatching();
     game.ClearHover();
     game.CursorOff();
