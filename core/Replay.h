@@ -46,8 +46,6 @@ struct Replay {
     std::vector<ReplayStep> steps;
 
     bool operator==(const Replay&) const = default;
-    // Whether anything was done in the game beyond looking at it.
-    bool HasActions() const;
 };
 
 // The file type of replays, its name ending and its first line.
