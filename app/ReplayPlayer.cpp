@@ -304,7 +304,7 @@ void ReplayPlayer::SayForAWhile(const char16_t* key, std::u16string value) {
 }
 
 bool ReplayPlayer::HandleKey(const QKeyEvent& event) {
-    if (!game.watching) {
+    if (!game.watching || (!Playing() && game.state == 0)) {
         return false;
     }
     const int key = event.key();
@@ -323,8 +323,13 @@ bool ReplayPlayer::HandleKey(const QKeyEvent& event) {
     return true;
 }
 
+// The player's hands are off the board while the replay plays, and after it
+// while its game is still in play (a replay stopped midway). A replay that
+// ended with its game can be turned and looked at: no cell takes an action
+// then.
 bool ReplayPlayer::eventFilter(QObject* watchedObject, QEvent* event) {
-    if (game.watching && view != nullptr && watchedObject == view.data()) {
+    const bool handsOff = game.watching && (Playing() || game.state != 0);
+    if (handsOff && view != nullptr && watchedObject == view.data()) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:

@@ -20,7 +20,8 @@ class QKeyEvent;
 // in the view at its own pace (the schedule says what is due when; a timer
 // here carries it out through the Game's own operations), and saves and
 // opens replay files. While a replay is watched the player's hands are off
-// the board: clicks, turns and the keys of play are ignored.
+// the board: clicks, turns and the keys of play are ignored; once it has
+// ended with its game, the board can be turned and zoomed again.
 class ReplayPlayer : public QObject {
     Q_OBJECT
   public:

@@ -73,11 +73,22 @@ shot start
 [ "$(view_of start)" != "$end" ] || fail "the replay did not start from a fresh deal"
 wait_until 40 shows_end || fail "watching the last game did not end on the game's last picture"
 cp "$work/now.png" "$work/watched.png"
-# Input is ignored while a replay is shown: a click on the board opens nothing.
+# The ended game's cells take no action, but the solid turns to be looked at.
 xdotool mousemove --window "$window" 250 "$middle" click 1
 away
 shot after-click
 [ "$(view_of after-click)" = "$end" ] || fail "a click changed the board of a watched game"
+drawn=$(frames)
+xdotool mousemove --window "$window" 200 "$middle" mousedown 1
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$window" $((200 + 10 * step)) "$middle"
+  sleep 0.05
+done
+xdotool mouseup 1
+wait_for_frame "$drawn" "the turn of the watched game"
+away
+shot turned
+[ "$(view_of turned)" != "$end" ] || fail "the ended replay could not be turned"
 xdotool key ctrl+q
 wait_for_exit "the program after watching"
 
