@@ -115,6 +115,13 @@ void WindowHost::CheckMenuItem(std::uint32_t command, bool checked) {
 }
 
 void WindowHost::ShowDialog(std::uint32_t dialog) {
+    // The panel clock does not count behind a dialog; nor does the true time.
+    Rules::HoldTime(game, true);
+    ShowModalDialog(dialog);
+    Rules::HoldTime(game, false);
+}
+
+void WindowHost::ShowModalDialog(std::uint32_t dialog) {
     switch (dialog) {
         case DIALOG_BEST_TIMES:
             ShowBestTimesDialog(&window, game);
@@ -127,6 +134,9 @@ void WindowHost::ShowDialog(std::uint32_t dialog) {
             break;
         case DIALOG_DEAL_NUMBER:
             ShowDealNumberDialog(&window, game);
+            break;
+        case DIALOG_STATISTICS:
+            ShowStatisticsDialog(&window, statistics);
             break;
         default:
             return;
@@ -154,4 +164,8 @@ void WindowHost::ShowMessage() {
 
 void WindowHost::ReloadBestTimes() {
     game.LoadBestTimes();
+}
+
+void WindowHost::RecordGame(const GameRecord& record) {
+    statistics.Record(record);
 }

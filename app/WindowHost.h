@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameHost.h"
+#include "settings/StatisticsFile.h"
 
 class Game;
 class MainWindow;
@@ -33,10 +34,14 @@ class WindowHost : public GameHost {
     void ShowHelpTopic(const char16_t* helpFile) override;
     void DestroyMainWindow() override;
     void RequestFrame() override;
+    void RecordGame(const GameRecord& record) override;
 
   private:
+    void ShowModalDialog(std::uint32_t dialog);
+
     MainWindow& window;
     Game& game;
+    StatisticsFile statistics{StatisticsFile::DefaultPath()};
 };
 
 // The system's millisecond counter, wrapping at 2^32 like the one the rules

@@ -9,6 +9,7 @@
 #include "core/GameMessage.h"
 #include "core/Hint.h"
 #include "core/Random.h"
+#include "core/Score.h"
 
 // The game-state group of the Game, with the board in play (owned by the
 // object library), the window side and the dealer's numbers.
@@ -29,11 +30,15 @@ struct GameState {
     // A hint was taken, or the deal was typed in: no best time.
     bool hintTaken = false;
     bool dealTyped = false;
+    // A game played back from a replay: no best time, no statistics.
+    bool watching = false;
     // The line under the view; empty when there is nothing to say.
     GameMessage message;
     // The last hint, outlined until the board changes.
     Hint hint;
     bool hintShown = false;
+    // The deal's 3BV, the clicks and the time in milliseconds.
+    GameScore score;
 
     Board* board = nullptr;
     GameHost* host = &NullGameHost();

@@ -51,3 +51,7 @@ void Game::SwitchSound(bool on) {
 std::uint32_t Game::DealAgain(const Deal& again) {
     return Rules::DealAgain(*this, again);
 }
+
+void Game::LetGo() {
+    Rules::LetGo(*this);
+}

@@ -27,6 +27,8 @@ inline constexpr std::uint32_t COMMAND_HINT = 40095;
 inline constexpr std::uint32_t COMMAND_DEAL_NUMBER = 40096;
 inline constexpr std::uint32_t COMMAND_SAFE_START = 40097;
 inline constexpr std::uint32_t COMMAND_NO_GUESS = 40098;
+// The statistics of every board.
+inline constexpr std::uint32_t COMMAND_STATISTICS = 40120;
 
 // The menu of the bar an item stands in; the Board menu is made from the
 // object library and stands between Game and Tools.
@@ -50,6 +52,7 @@ enum class CommandHandler : std::uint8_t {
     ShowDealNumber,
     ToggleRules,  // the setting shown: Safe start or No guessing
     TogglePause,
+    ShowStatistics,
 };
 
 struct MenuCommand {
@@ -68,7 +71,8 @@ struct MenuCommand {
 };
 
 // Every fixed item, in menu order: the menu model and the command dispatch
-// are both made from this table.
+// are both made from this table. Exit closes the Game menu whatever rows
+// of the Game menu follow it.
 inline constexpr MenuCommand MENU_COMMANDS[] = {
     {COMMAND_NEW, u"GAME_NEW", MenuGroup::Game, CommandHandler::NewGame, 0, false, std::nullopt,
      "F2"},
@@ -114,6 +118,9 @@ inline constexpr MenuCommand MENU_COMMANDS[] = {
      std::nullopt},
     {COMMAND_ABOUT, u"HELP_ABOUT", MenuGroup::Help, CommandHandler::ShowAbout, 0, true,
      std::nullopt},
+    // The statistics, under the best times (Exit stays last, see the menu model).
+    {COMMAND_STATISTICS, u"GAME_STATISTICS", MenuGroup::Game, CommandHandler::ShowStatistics, 0,
+     false, std::nullopt},
 };
 
 // The table's row for a command, or null for any other identifier.

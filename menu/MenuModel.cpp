@@ -37,10 +37,21 @@ MenuItem Separator() {
 
 void AddCommands(const LanguageCatalog& catalog, const StoredSettings& settings, MenuGroup group,
                  Menu& menu) {
+    // Rows added to the table after Exit still come before it: Exit is the
+    // menu's last item, as everywhere.
+    std::vector<const MenuCommand*> rows;
     for (const MenuCommand& command : MENU_COMMANDS) {
-        if (command.group != group) {
-            continue;
+        if (command.group == group && command.handler != CommandHandler::Exit) {
+            rows.push_back(&command);
         }
+    }
+    for (const MenuCommand& command : MENU_COMMANDS) {
+        if (command.group == group && command.handler == CommandHandler::Exit) {
+            rows.push_back(&command);
+        }
+    }
+    for (const MenuCommand* row : rows) {
+        const MenuCommand& command = *row;
         if (command.separatorBefore) {
             menu.items.push_back(Separator());
         }
