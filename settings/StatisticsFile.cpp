@@ -36,10 +36,7 @@ bool StatisticsFile::Load(StatisticsTable& table) {
         case FileStatus::Missing:
             return true;
         case FileStatus::NotRegular:
-            if (!loggedRefused) {
-                loggedRefused = true;
-                LogRefusedPath(path);
-            }
+            LogRefusedPath(path);
             return false;
         case FileStatus::TooLarge:
             LogOnce(loggedTooLarge, LOG_STATISTICS_TOO_LARGE);
@@ -91,8 +88,7 @@ bool StatisticsFile::Record(const GameRecord& game) {
     }
     // What is read under the lock and what replaces it belong together.
     FileReplacement replacement(path);
-    if (!replacement.RefusedPath().empty() && !loggedRefused) {
-        loggedRefused = true;
+    if (!replacement.RefusedPath().empty()) {
         LogRefusedPath(replacement.RefusedPath());
     }
     StatisticsTable table;
@@ -101,8 +97,7 @@ bool StatisticsFile::Record(const GameRecord& game) {
     }
     CountGame(table, game);
     if (!replacement.Commit(FormatStatistics(table))) {
-        if (!replacement.RefusedPath().empty() && !loggedRefused) {
-            loggedRefused = true;
+        if (!replacement.RefusedPath().empty()) {
             LogRefusedPath(replacement.RefusedPath());
         } else {
             LogOnce(loggedNotWritten, LOG_STATISTICS_NOT_WRITTEN);

@@ -11,7 +11,8 @@
 // moment leaves the old file or the new one, and two running copies never
 // lose each other's games. A file the program cannot read whole (a link, one
 // far too large, one it has no right to read, one of a later version) is never
-// replaced. Each kind of trouble is logged once a run.
+// replaced. Each kind of trouble is logged once a run (a refused path once for
+// each path).
 class StatisticsFile {
   public:
     explicit StatisticsFile(std::string path);
@@ -43,6 +44,5 @@ class StatisticsFile {
     bool loggedLines = false;
     bool loggedTooLarge = false;
     bool loggedUnreadable = false;
-    bool loggedRefused = false;
     bool loggedNotWritten = false;
 };
