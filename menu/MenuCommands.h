@@ -28,7 +28,7 @@ inline constexpr std::uint32_t COMMAND_DEAL_NUMBER = 40096;
 inline constexpr std::uint32_t COMMAND_SAFE_START = 40097;
 inline constexpr std::uint32_t COMMAND_NO_GUESS = 40098;
 // The statistics of every board.
-inline constexpr std::uint32_t COMMAND_STATISTICS = 40120;
+inline constexpr std::uint32_t COMMAND_STATISTICS = 40093;
 
 // The menu of the bar an item stands in; the Board menu is made from the
 // object library and stands between Game and Tools.

@@ -19,6 +19,7 @@
 #include "ui/DealNumberDialog.h"
 #include "ui/ExitQuestion.h"
 #include "ui/OptionsDialog.h"
+#include "ui/StatisticsDialog.h"
 #include "ui/WinnerDialog.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +110,8 @@ TEST_F(DialogMnemonicsTest, EveryDialogControlHasItsOwnLetterInEveryLanguage) {
         ExpectOneEachAndUnique(question, "exit question");
         AboutDialog about(nullptr);
         ExpectOneEachAndUnique(about, "about");
+        StatisticsDialog statistics(nullptr, StatisticsTable{});
+        ExpectOneEachAndUnique(statistics, "statistics");
         theCatalog = nullptr;
     }
 }

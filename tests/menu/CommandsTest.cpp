@@ -201,8 +201,9 @@ TEST_F(Commands, DialogsHelpAndExitGoToTheWindow) {
     ExecuteCommand(*game, COMMAND_HELP_CONTENTS);
     ExecuteCommand(*game, COMMAND_EXIT);
     ExecuteCommand(*game, 12345);
+    ExecuteCommand(*game, COMMAND_STATISTICS);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"dialog 105", "dialog 107", "dialog 113",
-                                                    "help english.chm", "destroy"}));
+                                                    "help english.chm", "destroy", "dialog 127"}));
 }
 
 TEST_F(Commands, SoundTogglesChecksItsItemAndIsKeptForTheNextStart) {
@@ -242,6 +243,17 @@ TEST_F(Commands, SoundTogglesChecksItsItemAndIsKeptForTheNextStart) {
 // Every row of the command table stands on its menu under its text, and
 // choosing it reaches the window side or the view; the fixed menus hold
 // nothing else.
+// Rows added to the table after Exit still stand before it; the statistics
+// follow the best times.
+TEST_F(Commands, ExitClosesTheGameMenuAndTheStatisticsFollowTheBestTimes) {
+    const std::vector<MenuItem> items = BuildMenuModel(*theCatalog, {}, 0, *game).menus[0].items;
+    ASSERT_GE(items.size(), 4u);
+    EXPECT_EQ(items.back().command, COMMAND_EXIT);
+    EXPECT_TRUE(items[items.size() - 2].separator);
+    EXPECT_EQ(items[items.size() - 3].command, COMMAND_STATISTICS);
+    EXPECT_EQ(items[items.size() - 4].command, COMMAND_HIGH_SCORES);
+}
+
 TEST_F(Commands, EveryMenuItemIsOnItsMenuAndDispatches) {
     MenuBarModel model = BuildMenuModel(*theCatalog, {u"Cube", u"Box"}, 0, *game);
     const std::size_t menuOf[] = {0, 2, 3};  // Game, Tools, Help in the bar
