@@ -65,6 +65,17 @@ class StatisticsRow : public QTreeWidgetItem {
     }
 };
 
+// A level as the menu names it, without the share of mines the menu adds in
+// brackets: the table is wide enough without it.
+QString LevelName(std::uint32_t level) {
+    QString name = MenuText(LEVEL_KEYS[level]).trimmed();
+    const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+    if (open > 0 && name.endsWith(QLatin1Char(')'))) {
+        name = name.left(open).trimmed();
+    }
+    return name;
+}
+
 void SetNumber(QTreeWidgetItem* item, int column, const QString& text, qulonglong value) {
     item->setText(column, text);
     item->setData(column, SORT_ROLE, value);
@@ -126,6 +137,7 @@ StatisticsDialog::StatisticsDialog(QWidget* owner, StatisticsTable shown)
     for (int column = PlayedColumn; column < ColumnCount; ++column) {
         rows->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
+    rows->headerItem()->setTextAlignment(SubdivisionColumn, Qt::AlignCenter);
 
     emptyNote = PlainLabel(Text(u"STATS_NONE"), this);
     emptyNote->setAlignment(Qt::AlignCenter);
@@ -162,7 +174,7 @@ StatisticsDialog::StatisticsDialog(QWidget* owner, StatisticsTable shown)
              layout->contentsMargins().right() + 24;
     QSize size = sizeHint().expandedTo(QSize(width, DialogUnits(this, 238, 195).height()));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        size = size.boundedTo(screen->availableSize() * 9 / 10);
+        size = size.boundedTo(screen->availableSize() - QSize(32, 64));
     }
     resize(size);
 }
@@ -176,7 +188,7 @@ void StatisticsDialog::Fill() {
         item->setData(BoardColumn, SORT_ROLE, order++);
         SetNumber(item, SubdivisionColumn, QString::number(key.division + 1), key.division);
         item->setTextAlignment(SubdivisionColumn, Qt::AlignCenter);
-        item->setText(LevelColumn, key.level < 3 ? MenuText(LEVEL_KEYS[key.level]) : QString());
+        item->setText(LevelColumn, key.level < 3 ? LevelName(key.level) : QString());
         item->setData(LevelColumn, SORT_ROLE, key.level);
         const auto rules = static_cast<std::size_t>(key.rules) % DEAL_RULES_COUNT;
         item->setText(RulesColumn, Text(RULES_KEYS[rules]));
