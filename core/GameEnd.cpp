@@ -1,5 +1,22 @@
 #include "core/Rules.h"
 
+namespace {
+
+// Every win shows its scores on the message line, best time or not.
+void ShowScores(PlayState& play) {
+    const GameScore& score = play.score;
+    const std::uint64_t time = ScoreMilliseconds(score, 0);
+    play.message.Clear();
+    play.message.AddWithDecimals(
+        u"MESSAGE_WON",
+        {DecimalText(time, 3), NumberText(score.boardValue),
+         DecimalText(BoardValueRate(score.boardValue, time), 3), NumberText(score.clicks),
+         NumberText(Efficiency(score.boardValue, score.clicks))});
+    play.host->ShowMessage();
+}
+
+}  // namespace
+
 void Rules::CheckEnd(PlayState& play) {
     if (play.board == nullptr || !play.board->HasCells() || play.state == 0 ||
         WaitsForStart(play.deal)) {
@@ -20,6 +37,7 @@ void Rules::CheckEnd(PlayState& play) {
     play.host->RedrawFace();
     play.mouseButtons = 0;
     RecordEnd(play, true);
+    ShowScores(play);
     if (play.hintTaken || play.dealTyped || play.watching) {
         return;
     }

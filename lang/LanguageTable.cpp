@@ -148,6 +148,8 @@ constexpr BuiltInText TEXTS[] = {
     {u"SCORE_EFFICIENCY", u"Efficiency:"},
     {u"SCORE_SECONDS", u"%1 s"},
     {u"SCORE_PERCENT", u"%1 %"},
+    {u"MESSAGE_WON", u"Won in %1 s: 3BV %2, %3 3BV/s, %4 clicks, efficiency %5 %."},
+    {u"DECIMAL_MARK", u"."},
 };
 
 }  // namespace

@@ -227,6 +227,12 @@ TEST_F(Scores, TheTimeRunsFromTheFirstActionToTheEndAndStandsStillWhilePaused) {
     EXPECT_EQ(won.boardValue, BoardValue(board));
     EXPECT_EQ(won.clicks, game.score.clicks);
     EXPECT_EQ(won.boardName, u"Torus");
+    // The message line tells every winner the scores.
+    ASSERT_EQ(game.message.parts.size(), 1u);
+    EXPECT_EQ(game.message.parts[0].key, u"MESSAGE_WON");
+    EXPECT_TRUE(game.message.parts[0].decimals);
+    EXPECT_EQ(game.message.parts[0].values[0], u"3.845");
+    EXPECT_EQ(game.message.parts[0].values[3], NumberText(won.clicks));
 }
 
 // Each ended game is recorded once: a loss, a win, a game let go in play.

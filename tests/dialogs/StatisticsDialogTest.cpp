@@ -10,6 +10,7 @@
 
 #include "DialogTestSupport.h"
 #include "lang/LanguageCatalog.h"
+#include "lang/MessageText.h"
 #include "ui/StatisticsDialog.h"
 #include "ui/WinnerDialog.h"
 
@@ -149,6 +150,19 @@ TEST_F(StatisticsDialogTest, TheWinnerDialogShowsTheScoresInTheLanguagesNumbers)
     theCatalog = &builtIn;
     EXPECT_TRUE(inGerman.contains("12,345 s")) << inGerman.join(" | ").toStdString();
     EXPECT_TRUE(inGerman.contains("1,620"));
+
+    // The message line, too; only the parts that carry decimals.
+    GameMessage message;
+    message.AddWithDecimals(u"MESSAGE_WON",
+                            {DecimalText(1005, 3), u"2", DecimalText(1990, 3), u"3", u"67"});
+    message.Add(u"HINT_FULL", {u"3.", u"1", u"2"});
+    EXPECT_EQ(MessageText(message),
+              u"Won in 1.005 s: 3BV 2, 1.990 3BV/s, 3 clicks, efficiency 67 %. This 3. touches 1 "
+              u"flags and only 2 closed cells, so those are all mines.");
+    theCatalog = &catalog;
+    catalog.slots[1]->Set(u"DECIMAL_MARK", u",");
+    EXPECT_EQ(MessageText(message).substr(0, 40), u"Won in 1,005 s: 3BV 2, 1,990 3BV/s, 3 cl");
+    theCatalog = &builtIn;
 }
 
 }  // namespace
