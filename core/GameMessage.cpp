@@ -17,10 +17,13 @@ std::u16string DecimalText(unsigned long long scaled, unsigned decimals) {
     for (unsigned d = 0; d < decimals; ++d) {
         scale *= 10;
     }
+    std::u16string whole = NumberText(static_cast<long long>(scaled / scale));
+    if (decimals == 0) {
+        return whole;
+    }
     std::u16string part = NumberText(static_cast<long long>(scaled % scale));
     part.insert(0, decimals - part.size(), u'0');
-    std::u16string whole = NumberText(static_cast<long long>(scaled / scale));
-    return decimals == 0 ? whole : whole + u"." + part;
+    return whole + u"." + part;
 }
 
 std::u16string FillPlaces(const std::u16string& text, const std::vector<std::u16string>& values) {

@@ -282,4 +282,7 @@ TEST(ScoreRates, RateAndEfficiencyRoundAndNeverDivideByZero) {
     EXPECT_EQ(Efficiency(2, 3), 67u);
     EXPECT_EQ(Efficiency(10, 8), 125u) << "chords can beat the 3BV";
     EXPECT_EQ(Efficiency(10, 0), 0u);
+    EXPECT_EQ(DecimalText(12345, 3), u"12.345");
+    EXPECT_EQ(DecimalText(7, 3), u"0.007");
+    EXPECT_EQ(DecimalText(42, 0), u"42");
 }
