@@ -47,9 +47,11 @@ void Lose(PlayState& play, Cell& cell) {
     play.state = 0;
     play.face = FACE_LOST;
     play.host->RedrawFace();
+    // Counted before the explosion starts: its three seconds are not shortened
+    // by the statistics being written.
+    Rules::RecordEnd(play, false);
     play.board->animationStart = play.host->MillisecondClock();
     play.board->animation = ANIM_EXPLODING;
-    Rules::RecordEnd(play, false);
 }
 
 // Every open, mark and chord the player makes on a cell of a game not over
