@@ -79,3 +79,19 @@ settings() {
 lang=$(ls "$data"/locale/*.lang | head -n 1)
 { byte 2; byte 3; head -c 200 "$lang"; } >"$out/settings/format"
 { byte 3; byte 0; head -c 380 "$lang"; } >"$out/settings/text"
+
+# Statistics: a control byte, then a file as the program writes it, one with
+# hand edits (CR LF, a duplicate record, a comment, broken lines), and one
+# of a later version.
+mkdir -p "$out/statistics"
+statistics() {
+  printf 'Quarvel statistics 1\n'
+  printf '# board\tsubdivision\tlevel\trules\tplayed\twon\tstreak\tlongest streak\tbest time (s)\tbest 3BV/s\ttime of all wins (s)\n'
+  printf 'Cube\t1\tbeginner\tclassic\t9\t3\t0\t2\t61.000\t0.845\t190.500\n'
+  printf 'Tab\\tname\t4\texpert\tno-guessing\t1\t1\t1\t1\t-\t-\t1.000\n'
+}
+{ byte 3; statistics; } >"$out/statistics/written"
+{ byte 6; statistics; printf 'Cube\t1\tbeginner\tclassic\t1\t1\t1\t1\t2.000\t1.000\t2.000\r\n'
+  printf '# a note\ngarbage\r\r\nCube\t5\tbeginner\tclassic\t1\t0\t0\t0\t-\t-\t0.000\n'; } \
+  >"$out/statistics/edited"
+{ byte 1; printf 'Quarvel statistics 2\nCube\t1\n'; } >"$out/statistics/later"

@@ -296,7 +296,9 @@ std::string FormatStatistics(const StatisticsTable& table) {
                 ThousandthsText(entry.winMilliseconds) + "\n";
     }
     for (const std::string& line : table.keptLines) {
-        text += line + "\n";
+        // A line kept with a CR at its end had one more before its break,
+        // which the reading took as part of the break: it goes back.
+        text += line + (!line.empty() && line.back() == '\r' ? "\r\n" : "\n");
     }
     return text;
 }
