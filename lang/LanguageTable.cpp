@@ -150,6 +150,10 @@ constexpr BuiltInText TEXTS[] = {
     {u"SCORE_PERCENT", u"%1 %"},
     {u"MESSAGE_WON", u"Won in %1 s: 3BV %2, %3 3BV/s, %4 clicks, efficiency %5 %."},
     {u"DECIMAL_MARK", u"."},
+    {u"BUTTON_RESET_STATISTICS", u"&Reset..."},
+    {u"STATS_RESET_ASK", u"Forget the statistics of %1? This cannot be undone."},
+    {u"STATS_RESET_ASK_ALL", u"Forget the statistics of every board? This cannot be undone."},
+    {u"BUTTON_FORGET", u"&Forget"},
 };
 
 }  // namespace

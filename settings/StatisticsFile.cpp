@@ -78,6 +78,17 @@ StatisticsTable StatisticsFile::Read() {
 }
 
 bool StatisticsFile::Record(const GameRecord& game) {
+    return Change([&game](StatisticsTable& table) { CountGame(table, game); });
+}
+
+bool StatisticsFile::Forget(const std::function<bool(const StatisticsKey&)>& which) {
+    return Change([&which](StatisticsTable& table) {
+        std::erase_if(table.entries,
+                      [&which](const StatisticsEntry& entry) { return which(entry.key); });
+    });
+}
+
+bool StatisticsFile::Change(const std::function<void(StatisticsTable&)>& change) {
     if (path.empty()) {
         return false;
     }
@@ -95,7 +106,7 @@ bool StatisticsFile::Record(const GameRecord& game) {
     if (!replacement.Locked() || !Load(table)) {
         return false;
     }
-    CountGame(table, game);
+    change(table);
     if (!replacement.Commit(FormatStatistics(table))) {
         if (!replacement.RefusedPath().empty()) {
             LogRefusedPath(replacement.RefusedPath());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/Score.h"
@@ -27,6 +28,9 @@ class StatisticsFile {
     // Counts one ended game into the file; false when the file was not
     // changed.
     bool Record(const GameRecord& game);
+    // Drops the records the test picks (the lines kept unread stay); false
+    // when the file was not changed.
+    bool Forget(const std::function<bool(const StatisticsKey&)>& which);
 
     const std::string& Path() const { return path; }
 
@@ -39,6 +43,9 @@ class StatisticsFile {
     // replaced.
     bool Load(StatisticsTable& table);
     void LogOnce(bool& logged, const char* message);
+    // Reads the file under its lock, lets the change work on it and replaces
+    // the file with the result.
+    bool Change(const std::function<void(StatisticsTable&)>& change);
 
     std::string path;
     bool loggedLines = false;

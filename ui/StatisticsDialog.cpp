@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -95,28 +96,13 @@ void SetOptional(QTreeWidgetItem* item, int column, std::uint64_t value, const Q
 
 }  // namespace
 
-StatisticsDialog::StatisticsDialog(QWidget* owner, StatisticsTable shown)
-    : QDialog(owner), table(std::move(shown)) {
+StatisticsDialog::StatisticsDialog(QWidget* owner, StatisticsTable shown, StatisticsFile* kept)
+    : QDialog(owner), table(std::move(shown)), file(kept) {
     setModal(true);
     setWindowTitle(MenuDialogTitle(u"GAME_STATISTICS"));
 
-    for (const StatisticsEntry& entry : table.entries) {
-        if (std::find(boardNames.begin(), boardNames.end(), entry.key.boardName) ==
-            boardNames.end()) {
-            boardNames.push_back(entry.key.boardName);
-        }
-    }
-    std::sort(boardNames.begin(), boardNames.end(),
-              [](const std::u16string& a, const std::u16string& b) {
-                  return QString::localeAwareCompare(QString::fromStdU16String(a),
-                                                     QString::fromStdU16String(b)) < 0;
-              });
-
     boardFilter = new QComboBox(this);
-    boardFilter->addItem(Text(u"STATS_ALL_BOARDS"));
-    for (const std::u16string& name : boardNames) {
-        boardFilter->addItem(QString::fromStdU16String(name));
-    }
+    FillFilter();
     QLabel* filterLabel = PlainLabel(Text(u"STATS_FILTER"), this);
     filterLabel->setBuddy(boardFilter);
     connect(boardFilter, &QComboBox::activated, this, [this](int index) { ShowBoard(index); });
@@ -146,12 +132,20 @@ StatisticsDialog::StatisticsDialog(QWidget* owner, StatisticsTable shown)
     closeButton = new QPushButton(Text(u"BUTTON_CLOSE"), this);
     closeButton->setDefault(true);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    if (file != nullptr) {
+        resetButton = new QPushButton(Text(u"BUTTON_RESET_STATISTICS"), this);
+        resetButton->setAutoDefault(false);
+        connect(resetButton, &QPushButton::clicked, this, [this] { Reset(); });
+    }
 
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(boardFilter, 1);
     filterRow->addStretch(2);
     auto* buttons = new QHBoxLayout;
+    if (resetButton != nullptr) {
+        buttons->addWidget(resetButton);
+    }
     buttons->addStretch(1);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
@@ -177,6 +171,26 @@ StatisticsDialog::StatisticsDialog(QWidget* owner, StatisticsTable shown)
         size = size.boundedTo(screen->availableSize() - QSize(32, 64));
     }
     resize(size);
+}
+
+void StatisticsDialog::FillFilter() {
+    boardNames.clear();
+    for (const StatisticsEntry& entry : table.entries) {
+        if (std::find(boardNames.begin(), boardNames.end(), entry.key.boardName) ==
+            boardNames.end()) {
+            boardNames.push_back(entry.key.boardName);
+        }
+    }
+    std::sort(boardNames.begin(), boardNames.end(),
+              [](const std::u16string& a, const std::u16string& b) {
+                  return QString::localeAwareCompare(QString::fromStdU16String(a),
+                                                     QString::fromStdU16String(b)) < 0;
+              });
+    boardFilter->clear();
+    boardFilter->addItem(Text(u"STATS_ALL_BOARDS"));
+    for (const std::u16string& name : boardNames) {
+        boardFilter->addItem(QString::fromStdU16String(name));
+    }
 }
 
 void StatisticsDialog::Fill() {
@@ -221,7 +235,43 @@ void StatisticsDialog::ShowBoard(int filterIndex) {
     }
 }
 
+// Forgets the records of the board shown, or of every board, once the player
+// has said so; the table then shows what the file holds.
+void StatisticsDialog::Reset() {
+    const int shown = boardFilter->currentIndex();
+    const bool one = shown > 0 && static_cast<std::size_t>(shown) <= boardNames.size();
+    const std::u16string board = one ? boardNames[static_cast<std::size_t>(shown - 1)] : u"";
+    QMessageBox question(this);
+    question.setIcon(QMessageBox::Question);
+    question.setWindowTitle(windowTitle());
+    question.setTextFormat(Qt::PlainText);
+    question.setText(one ? Text(u"STATS_RESET_ASK").arg(QString::fromStdU16String(board))
+                         : Text(u"STATS_RESET_ASK_ALL"));
+    QPushButton* forget = question.addButton(Text(u"BUTTON_FORGET"), QMessageBox::AcceptRole);
+    QPushButton* keep = question.addButton(Text(u"BUTTON_CANCEL"), QMessageBox::RejectRole);
+    question.setDefaultButton(keep);
+    question.setEscapeButton(keep);
+    question.exec();
+    if (question.clickedButton() != forget) {
+        return;
+    }
+    file->Forget(
+        [one, &board](const StatisticsKey& key) { return !one || key.boardName == board; });
+    table = file->Read();
+    rows->setSortingEnabled(false);
+    rows->clear();
+    Fill();
+    rows->setSortingEnabled(true);
+    FillFilter();
+    const auto still = std::find(boardNames.begin(), boardNames.end(), board);
+    const int index =
+        one && still != boardNames.end() ? static_cast<int>(still - boardNames.begin()) + 1 : 0;
+    boardFilter->setCurrentIndex(index);
+    ShowBoard(index);
+    emptyNote->setVisible(table.entries.empty());
+}
+
 void ShowStatisticsDialog(QWidget* owner, StatisticsFile& statistics) {
-    StatisticsDialog dialog(owner, statistics.Read());
+    StatisticsDialog dialog(owner, statistics.Read(), &statistics);
     dialog.exec();
 }

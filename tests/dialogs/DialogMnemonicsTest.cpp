@@ -14,6 +14,7 @@
 #include "base/TextBuffer.h"
 #include "lang/LanguageCatalog.h"
 #include "lang/MenuText.h"
+#include "settings/StatisticsFile.h"
 #include "ui/AboutDialog.h"
 #include "ui/BestTimesDialog.h"
 #include "ui/DealNumberDialog.h"
@@ -110,7 +111,8 @@ TEST_F(DialogMnemonicsTest, EveryDialogControlHasItsOwnLetterInEveryLanguage) {
         ExpectOneEachAndUnique(question, "exit question");
         AboutDialog about(nullptr);
         ExpectOneEachAndUnique(about, "about");
-        StatisticsDialog statistics(nullptr, StatisticsTable{});
+        StatisticsFile nowhere("");
+        StatisticsDialog statistics(nullptr, StatisticsTable{}, &nowhere);
         ExpectOneEachAndUnique(statistics, "statistics");
         theCatalog = nullptr;
     }

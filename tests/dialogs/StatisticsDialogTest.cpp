@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -11,6 +12,8 @@
 #include "DialogTestSupport.h"
 #include "lang/LanguageCatalog.h"
 #include "lang/MessageText.h"
+#include "settings/StatisticsFile.h"
+#include "support/TemporaryFolder.h"
 #include "ui/StatisticsDialog.h"
 #include "ui/WinnerDialog.h"
 
@@ -117,6 +120,53 @@ TEST_F(StatisticsDialogTest, TheFilterShowsOneBoardOrAllAndCloseEndsIt) {
 
     StatisticsDialog empty(nullptr, StatisticsTable{});
     EXPECT_TRUE(empty.EmptyNote()->isVisibleTo(&empty));
+}
+
+// Reset asks first, then forgets the board shown (or every board) in the
+// file; the lines the file could not read stay.
+TEST_F(StatisticsDialogTest, ResetForgetsTheBoardShownAfterAsking) {
+    TemporaryFolder kept;
+    const std::string path = kept.File("statistics");
+    StatisticsFile file(path);
+    StatisticsTable table;
+    table.entries = {Entry(u"Cube", 4, 1, 5000), Entry(u"Torus", 2, 2, 7000),
+                     Entry(u"Cube", 3, 0, 0, 2)};
+    table.keptLines = {"a line of someone's own"};
+    WriteWholeFile(path, FormatStatistics(table));
+    StatisticsDialog dialog(nullptr, file.Read(), &file);
+    ASSERT_NE(dialog.ResetButton(), nullptr);
+    auto answer = [](const char16_t* key) {
+        OnNextModal([key](QWidget* modal) {
+            auto* question = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(question, nullptr);
+            for (QAbstractButton* button : question->buttons()) {
+                if (button->text() == QString::fromUtf16(LookupText(key))) {
+                    button->click();
+                }
+            }
+        });
+    };
+    dialog.BoardFilter()->setCurrentIndex(1);
+    Q_EMIT dialog.BoardFilter()->activated(1);
+    answer(u"BUTTON_CANCEL");
+    dialog.ResetButton()->click();
+    EXPECT_EQ(file.Read().entries.size(), 3u) << "cancelled";
+
+    answer(u"BUTTON_FORGET");
+    dialog.ResetButton()->click();
+    const StatisticsTable left = file.Read();
+    ASSERT_EQ(left.entries.size(), 1u);
+    EXPECT_EQ(left.entries[0].key.boardName, u"Torus");
+    EXPECT_EQ(left.keptLines, table.keptLines);
+    EXPECT_EQ(Column(dialog, StatisticsDialog::BoardColumn), QStringList({"Torus"}));
+    EXPECT_EQ(dialog.BoardFilter()->count(), 2);
+
+    answer(u"BUTTON_FORGET");
+    dialog.ResetButton()->click();
+    EXPECT_TRUE(file.Read().entries.empty());
+    EXPECT_TRUE(dialog.EmptyNote()->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.Rows()->topLevelItemCount(), 0);
+    EXPECT_EQ(StatisticsDialog(nullptr, StatisticsTable{}).ResetButton(), nullptr);
 }
 
 // The winner sees the game's scores beside its time, with the decimal mark
