@@ -388,6 +388,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // first (AskToExit); a signal or the session's end does not.
 void MainWindow::closeEvent(QCloseEvent* event) {
     game.LetGo();
+    host.WriteStatistics();
     StoreWindowSize();
     StopClockTimer();
     RequestQuit();

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QOpenGLContext>
+#include <QTimer>
 #include <chrono>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/MenuBar.h"
 #include "platform/Sound.h"
+#include "render/FrameRules.h"
 #include "render/TextureAtlas.h"
 #include "ui/Dialogs.h"
 #include "ui/StatusPanel.h"
@@ -136,6 +138,7 @@ void WindowHost::ShowModalDialog(std::uint32_t dialog) {
             ShowDealNumberDialog(&window, game);
             break;
         case DIALOG_STATISTICS:
+            WriteStatistics();
             ShowStatisticsDialog(&window, statistics);
             break;
         default:
@@ -167,5 +170,14 @@ void WindowHost::ReloadBestTimes() {
 }
 
 void WindowHost::RecordGame(const GameRecord& record) {
-    statistics.Record(record);
+    unwritten.push_back(record);
+    const int rest = record.won ? 0 : static_cast<int>(EXPLOSION_MILLISECONDS) + 200;
+    QTimer::singleShot(rest, &window, [this] { WriteStatistics(); });
+}
+
+void WindowHost::WriteStatistics() {
+    for (const GameRecord& record : unwritten) {
+        statistics.Record(record);
+    }
+    unwritten.clear();
 }

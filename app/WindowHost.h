@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "core/GameHost.h"
+#include "core/Score.h"
 #include "settings/StatisticsFile.h"
 
 class Game;
@@ -34,7 +37,11 @@ class WindowHost : public GameHost {
     void ShowHelpTopic(const char16_t* helpFile) override;
     void DestroyMainWindow() override;
     void RequestFrame() override;
+    // Ended games are written to the statistics file once the picture is at
+    // rest (after a loss's explosion), so that no frame waits for the disk;
+    // the statistics dialog and the window's closing write them at once.
     void RecordGame(const GameRecord& record) override;
+    void WriteStatistics();
 
   private:
     void ShowModalDialog(std::uint32_t dialog);
@@ -42,6 +49,7 @@ class WindowHost : public GameHost {
     MainWindow& window;
     Game& game;
     StatisticsFile statistics{StatisticsFile::DefaultPath()};
+    std::vector<GameRecord> unwritten;
 };
 
 // The system's millisecond counter, wrapping at 2^32 like the one the rules

@@ -47,8 +47,6 @@ void Lose(PlayState& play, Cell& cell) {
     play.state = 0;
     play.face = FACE_LOST;
     play.host->RedrawFace();
-    // Counted before the explosion starts: its three seconds are not shortened
-    // by the statistics being written.
     Rules::RecordEnd(play, false);
     play.board->animationStart = play.host->MillisecondClock();
     play.board->animation = ANIM_EXPLODING;

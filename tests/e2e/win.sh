@@ -55,7 +55,13 @@ xdotool key F2
 drawn=$(frames)
 xdotool mousemove --window "$window" 250 "$middle" click 1
 wait_for_frame "$drawn" "the second game's opening"
-escape_to_exit
+# Escape asks whether to leave the game in play; Exit, in the question, says so.
+before=$(shown)
+xdotool key Escape
+wait_until 20 more_shown "$before" || fail "Escape in a game in play asked nothing"
+question=$(xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null | grep -vx "$window" | head -n 1)
+[ -n "$question" ] && focus "$question"
+xdotool key alt+x
 wait_for_exit "the program"
 lost_line="^Cube${tab}1${tab}beginner${tab}safe-start${tab}2${tab}1${tab}0${tab}1${tab}"
 grep -Eq "$lost_line" "$statistics" || fail "the game left by Exit is not a loss: $(cat "$statistics")"
