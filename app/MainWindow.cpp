@@ -392,6 +392,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // still open; a modal dialog's own loop ends with it. Escape and Exit ask
 // first (AskToExit); a signal or the session's end does not.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    game.LetGo();
+    host.WriteStatistics();
     StoreWindowSize();
     StopClockTimer();
     RequestQuit();

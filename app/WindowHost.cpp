@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QOpenGLContext>
+#include <QTimer>
 #include <chrono>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/MenuBar.h"
 #include "platform/Sound.h"
+#include "render/FrameRules.h"
 #include "render/TextureAtlas.h"
 #include "ui/Dialogs.h"
 #include "ui/StatusPanel.h"
@@ -116,6 +118,13 @@ void WindowHost::CheckMenuItem(std::uint32_t command, bool checked) {
 }
 
 void WindowHost::ShowDialog(std::uint32_t dialog) {
+    // The panel clock does not count behind a dialog; nor does the true time.
+    Rules::HoldTime(game, true);
+    ShowModalDialog(dialog);
+    Rules::HoldTime(game, false);
+}
+
+void WindowHost::ShowModalDialog(std::uint32_t dialog) {
     switch (dialog) {
         case DIALOG_BEST_TIMES:
             ShowBestTimesDialog(&window, game);
@@ -128,6 +137,10 @@ void WindowHost::ShowDialog(std::uint32_t dialog) {
             break;
         case DIALOG_DEAL_NUMBER:
             ShowDealNumberDialog(&window, game);
+            break;
+        case DIALOG_STATISTICS:
+            WriteStatistics();
+            ShowStatisticsDialog(&window, statistics);
             break;
         default:
             return;
@@ -165,4 +178,17 @@ void WindowHost::GameRecorded(const Replay& replay, bool best) {
 void WindowHost::ReplayCommand(std::uint32_t command) {
     if (window.Replays() != nullptr)
         window.Replays()->Command(command);
+}
+
+void WindowHost::RecordGame(const GameRecord& record) {
+    unwritten.push_back(record);
+    const int rest = record.won ? 0 : static_cast<int>(EXPLOSION_MILLISECONDS) + 200;
+    QTimer::singleShot(rest, &window, [this] { WriteStatistics(); });
+}
+
+void WindowHost::WriteStatistics() {
+    for (const GameRecord& record : unwritten) {
+        statistics.Record(record);
+    }
+    unwritten.clear();
 }

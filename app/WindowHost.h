@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "core/GameHost.h"
+#include "core/Score.h"
+#include "settings/StatisticsFile.h"
 
 class Game;
 class MainWindow;
@@ -35,10 +39,19 @@ class WindowHost : public GameHost {
     void RequestFrame() override;
     void GameRecorded(const Replay& replay, bool best) override;
     void ReplayCommand(std::uint32_t command) override;
+    // Ended games are written to the statistics file once the picture is at
+    // rest (after a loss's explosion), so that no frame waits for the disk;
+    // the statistics dialog and the window's closing write them at once.
+    void RecordGame(const GameRecord& record) override;
+    void WriteStatistics();
 
   private:
+    void ShowModalDialog(std::uint32_t dialog);
+
     MainWindow& window;
     Game& game;
+    StatisticsFile statistics{StatisticsFile::DefaultPath()};
+    std::vector<GameRecord> unwritten;
 };
 
 // The system's millisecond counter, wrapping at 2^32 like the one the rules

@@ -34,6 +34,10 @@
 //   0045  the replay's board is not in the library, or no longer has the cells
 //         the replay was played on
 //   0046  a replay file could not be written
+//   0036  statistics lines that cannot be read (kept as they stand)
+//   0037  a statistics file larger than the program ever writes (left alone)
+//   0038  a statistics file that cannot be read or is of a later version
+//   0039  the statistics file could not be written
 inline constexpr const char* LOG_NO_TOOLBAR = "ERROR 0001: cannot create toolbar";
 inline constexpr const char* LOG_NO_LANGUAGE_MEMORY =
     "ERROR 0004: Can not allocate memory LANG_DATA";
@@ -89,3 +93,15 @@ inline constexpr const char* LOG_REPLAY_BEYOND_BOARD =
     "ERROR 0044: Replay file names a cell beyond its board: %s";
 inline constexpr const char* LOG_REPLAY_NO_BOARD = "ERROR 0045: No board for the replay: %s";
 inline constexpr const char* LOG_REPLAY_NOT_SAVED = "ERROR 0046: Cannot write replay file: %s";
+// The statistics file (beside the player's data): lines that do not read as
+// records are kept as they stand and logged once a run; a file far larger
+// than the program writes, one it cannot read or one of a later version is
+// left alone, and the games of this run are not added to it.
+inline constexpr const char* LOG_STATISTICS_LINES =
+    "ERROR 0036: Statistics file has %u lines that cannot be read, kept as they stand";
+inline constexpr const char* LOG_STATISTICS_TOO_LARGE =
+    "ERROR 0037: Statistics file too large, left alone";
+inline constexpr const char* LOG_STATISTICS_UNREADABLE =
+    "ERROR 0038: Statistics file cannot be read or is of a later version, left alone";
+inline constexpr const char* LOG_STATISTICS_NOT_WRITTEN =
+    "ERROR 0039: Statistics file could not be written";

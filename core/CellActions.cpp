@@ -21,6 +21,7 @@ bool BeginAction(PlayState& play, std::int32_t index) {
     play.host->RequestFrame();
     if ((play.state & GAME_WAITING) != 0) {
         play.state &= ~GAME_WAITING;
+        StartScoreTime(play.score, play.host->MillisecondClock());
         play.board->animation = ANIM_NORMAL;
         for (Cell& cell : play.board->cells) {
             cell.flags &= static_cast<std::uint16_t>(~CELL_FRESH);
@@ -42,11 +43,20 @@ void Lose(PlayState& play, Cell& cell) {
         }
     }
     play.host->StopClockTimer();
+    StopScoreTime(play.score, play.host->MillisecondClock());
     play.state = 0;
     play.face = FACE_LOST;
     play.host->RedrawFace();
+    Rules::RecordEnd(play, false);
     play.board->animationStart = play.host->MillisecondClock();
     play.board->animation = ANIM_EXPLODING;
+}
+
+// Every open, mark and chord the player makes on a cell of a game not over
+// is a click, whether or not it changes anything.
+void CountClick(PlayState& play) {
+    ++play.score.clicks;
+    play.score.idleMarkCell = -1;
 }
 
 void FloodFrom(PlayState& play, std::int32_t root);
@@ -62,11 +72,20 @@ void LayAround(PlayState& play, std::int32_t index) {
     }
     play.mineTotal = step.mines;
     play.minesLeft = static_cast<std::int32_t>(step.mines) - flags;
+    play.score.boardValue = BoardValue(*play.board);
+    play.score.boardValueKnown = true;
     if (step.noGuessMissed) {
         play.message.Clear();
         play.message.Add(u"MESSAGE_NO_GUESS_MISSED");
         play.host->ShowMessage();
     }
+}
+
+std::uint32_t OpenBegun(PlayState& play, std::int32_t index);
+
+// An open that is no click of its own: a cell a chord opens.
+std::uint32_t OpenAt(PlayState& play, std::int32_t index) {
+    return BeginAction(play, index) ? OpenBegun(play, index) : 0;
 }
 
 }  // namespace
@@ -75,6 +94,14 @@ std::uint32_t Rules::OpenCell(PlayState& play, std::int32_t index) {
     if (!BeginAction(play, index)) {
         return 0;
     }
+    CountClick(play);
+    return OpenBegun(play, index);
+}
+
+namespace {
+
+// The open of an accepted action.
+std::uint32_t OpenBegun(PlayState& play, std::int32_t index) {
     play.selectedCell = index;
     Rules::ClearHint(play);
     Cell& cell = play.board->cells[static_cast<std::uint32_t>(index)];
@@ -98,8 +125,6 @@ std::uint32_t Rules::OpenCell(PlayState& play, std::int32_t index) {
     play.host->RedrawCounter();
     return 1;
 }
-
-namespace {
 
 // The flood fill opens exactly the cells, in exactly the order, that opening
 // each closed neighbour of a zero cell recursively in ascending index would.
@@ -162,6 +187,7 @@ std::uint32_t Rules::MarkCell(PlayState& play, std::int32_t index) {
     if (!BeginAction(play, index)) {
         return 0;
     }
+    CountClick(play);
     Rules::ClearHint(play);
     Cell& cell = play.board->cells[static_cast<std::uint32_t>(index)];
     if (!cell.IsOpened()) {
@@ -179,6 +205,8 @@ std::uint32_t Rules::MarkCell(PlayState& play, std::int32_t index) {
             --play.minesLeft;
             play.host->RedrawCounter();
         }
+    } else {
+        play.score.idleMarkCell = index;
     }
     Rules::CheckEnd(play);
     play.selectedCell = index;
@@ -189,6 +217,13 @@ std::uint32_t Rules::MarkCell(PlayState& play, std::int32_t index) {
 std::uint32_t Rules::Chord(PlayState& play, std::int32_t index) {
     if (!BeginAction(play, index)) {
         return 0;
+    }
+    // Begun with the right button, a chord's first half was a mark refused
+    // on the open cell, already counted.
+    if (play.score.idleMarkCell == index) {
+        play.score.idleMarkCell = -1;
+    } else {
+        CountClick(play);
     }
     play.face = FACE_PRESSED;
     play.host->RedrawFace();
@@ -212,7 +247,7 @@ std::uint32_t Rules::Chord(PlayState& play, std::int32_t index) {
             continue;
         }
         if (open) {
-            Rules::OpenCell(play, group[k]);
+            OpenAt(play, group[k]);
         } else {
             cell.flags |= CELL_PRESSED;
         }

@@ -1,5 +1,22 @@
 #include "core/Rules.h"
 
+namespace {
+
+// Every win shows its scores on the message line, best time or not.
+void ShowScores(PlayState& play) {
+    const GameScore& score = play.score;
+    const std::uint64_t time = ScoreMilliseconds(score, 0);
+    play.message.Clear();
+    play.message.AddWithDecimals(
+        u"MESSAGE_WON",
+        {DecimalText(time, 3), NumberText(score.boardValue),
+         DecimalText(BoardValueRate(score.boardValue, time), 3), NumberText(score.clicks),
+         NumberText(Efficiency(score.boardValue, score.clicks))});
+    play.host->ShowMessage();
+}
+
+}  // namespace
+
 void Rules::CheckEnd(PlayState& play) {
     if (play.board == nullptr || !play.board->HasCells() || play.state == 0 ||
         WaitsForStart(play.deal)) {
@@ -14,11 +31,14 @@ void Rules::CheckEnd(PlayState& play) {
     }
     play.state = 0;
     play.face = FACE_WON;
+    StopScoreTime(play.score, play.host->MillisecondClock());
     play.host->SampleStop(gameSample);
     PlaySample(play, victorySample, false);
     play.host->RedrawFace();
     play.mouseButtons = 0;
-    if (play.hintTaken || play.dealTyped) {
+    RecordEnd(play, true);
+    ShowScores(play);
+    if (play.hintTaken || play.dealTyped || play.watching) {
         return;
     }
     // Each set of rules keeps lists of its own; the deal's are the ones it
@@ -33,6 +53,40 @@ void Rules::CheckEnd(PlayState& play) {
     }
 }
 
+void Rules::RecordEnd(PlayState& play, bool won) {
+    if (play.watching) {
+        return;
+    }
+    GameRecord record;
+    record.boardName = play.score.boardName;
+    record.division = play.deal.division;
+    record.level = play.deal.level;
+    record.rules = play.deal.rules;
+    record.won = won;
+    record.ranked = !play.hintTaken && !play.dealTyped;
+    record.milliseconds = ScoreMilliseconds(play.score, play.host->MillisecondClock());
+    record.boardValue = play.score.boardValue;
+    record.clicks = play.score.clicks;
+    play.host->RecordGame(record);
+}
+
+void Rules::LetGo(PlayState& play) {
+    if (!InPlay(play)) {
+        return;
+    }
+    StopScoreTime(play.score, play.host->MillisecondClock());
+    play.state = 0;
+    RecordEnd(play, false);
+}
+
+void Rules::HoldTime(PlayState& play, bool hold) {
+    // A dialog closing over a paused game leaves it paused.
+    if (!hold && play.paused) {
+        return;
+    }
+    HoldScoreTime(play.score, play.host->MillisecondClock(), hold);
+}
+
 bool Rules::InPlay(const PlayState& play) {
     return (play.state & GAME_RUNNING) != 0 && (play.state & GAME_WAITING) == 0;
 }
@@ -42,6 +96,7 @@ bool Rules::SetPaused(PlayState& play, bool on) {
         return false;
     }
     play.paused = on;
+    HoldTime(play, on);
     // Whatever was pressed goes up: the board is hidden until the resume.
     if (on && play.board != nullptr) {
         for (Cell& cell : play.board->cells) {

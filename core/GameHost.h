@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct Replay;
+struct GameRecord;
 
 // Everything the rules and the board builder ask of the window side. The main
 // window implements it; tests use a recorder. Every call returns at once.
@@ -80,6 +81,9 @@ class GameHost {
     virtual void GameRecorded(const Replay& /*replay*/, bool /*best*/) {}
     // The replay commands of the menu: watch, stop, speed, save and open.
     virtual void ReplayCommand(std::uint32_t /*command*/) {}
+    // A game that counts for the statistics has ended: won, lost, or let go
+    // while in play.
+    virtual void RecordGame(const GameRecord& /*record*/) {}
 };
 
 inline constexpr std::uint32_t DIALOG_BEST_TIMES = 105;
@@ -87,6 +91,8 @@ inline constexpr std::uint32_t DIALOG_ABOUT = 107;
 inline constexpr std::uint32_t DIALOG_OPTIONS = 113;
 // Shows the deal number of the game in play and deals a typed one.
 inline constexpr std::uint32_t DIALOG_DEAL_NUMBER = 121;
+// The games played, won and the records of every board.
+inline constexpr std::uint32_t DIALOG_STATISTICS = 127;
 
 // A host for code running without any window (tools, tests, start-up).
 GameHost& NullGameHost();

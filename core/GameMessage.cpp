@@ -12,6 +12,20 @@ std::u16string NumberText(long long value) {
     return negative ? u"-" + text : text;
 }
 
+std::u16string DecimalText(unsigned long long scaled, unsigned decimals) {
+    unsigned long long scale = 1;
+    for (unsigned d = 0; d < decimals; ++d) {
+        scale *= 10;
+    }
+    std::u16string whole = NumberText(static_cast<long long>(scaled / scale));
+    if (decimals == 0) {
+        return whole;
+    }
+    std::u16string part = NumberText(static_cast<long long>(scaled % scale));
+    part.insert(0, decimals - part.size(), u'0');
+    return whole + u"." + part;
+}
+
 std::u16string FillPlaces(const std::u16string& text, const std::vector<std::u16string>& values) {
     std::u16string out;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -10,6 +10,9 @@ struct GameMessage {
     struct Part {
         std::u16string key;
         std::vector<std::u16string> values;
+        // The values hold numbers written with a point (DecimalText), shown
+        // with the decimal mark of the language.
+        bool decimals = false;
     };
     std::vector<Part> parts;
 
@@ -19,10 +22,17 @@ struct GameMessage {
         parts.push_back({std::move(key), std::move(values)});
         return *this;
     }
+    GameMessage& AddWithDecimals(std::u16string key, std::vector<std::u16string> values) {
+        parts.push_back({std::move(key), std::move(values), true});
+        return *this;
+    }
 };
 
 // The decimal digits of a number, for a message's values.
 std::u16string NumberText(long long value);
+// A number kept in units of 10^-decimals, written with a point: 12345 with
+// three decimals is "12.345".
+std::u16string DecimalText(unsigned long long scaled, unsigned decimals);
 
 // The text with %1 to %9 replaced by the values, as plain text: nothing in a
 // value or the text is ever read as a format. A % not followed by the number

@@ -9,6 +9,7 @@
 #include "core/GameMessage.h"
 #include "core/Hint.h"
 #include "core/Random.h"
+#include "core/Score.h"
 
 // The game-state group of the Game, with the board in play (owned by the
 // object library), the window side and the dealer's numbers.
@@ -36,6 +37,8 @@ struct GameState {
     // The last hint, outlined until the board changes.
     Hint hint;
     bool hintShown = false;
+    // The deal's 3BV, the clicks and the time in milliseconds.
+    GameScore score;
 
     Board* board = nullptr;
     GameHost* host = &NullGameHost();

@@ -19,6 +19,12 @@ void StartDeal(PlayState& play, const DealStep& step) {
     play.minesLeft = static_cast<std::int32_t>(step.mines);
     play.hintTaken = false;
     play.dealTyped = false;
+    play.score = GameScore{};
+    play.score.boardName = play.boardName;
+    if (!WaitsForStart(play.deal)) {
+        play.score.boardValue = BoardValue(*play.board);
+        play.score.boardValueKnown = true;
+    }
     Rules::ClearHint(play);
     play.message.Clear();
     play.host->ShowMessage();
@@ -31,6 +37,7 @@ void StartDeal(PlayState& play, const DealStep& step) {
 
 // The state of a fresh deal; false when the board is not ready.
 bool ClearForDeal(PlayState& play) {
+    Rules::LetGo(play);
     play.state = GAME_RUNNING | GAME_WAITING;
     play.paused = false;
     play.face = FACE_NORMAL;
@@ -86,6 +93,12 @@ std::uint32_t Rules::DealAgain(PlayState& play, const Deal& again, bool openStar
         if (play.state != 0) {
             play.state = GAME_RUNNING | GAME_WAITING;
         }
+        // The game's own clicks and time start with the player's.
+        const GameScore dealt = play.score;
+        play.score = GameScore{};
+        play.score.boardName = dealt.boardName;
+        play.score.boardValue = dealt.boardValue;
+        play.score.boardValueKnown = dealt.boardValueKnown;
     }
     return 1;
 }

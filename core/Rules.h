@@ -47,6 +47,17 @@ std::uint32_t TakeHint(PlayState& play);
 // Forgets the outlined hint and its message.
 void ClearHint(PlayState& play);
 
+// A game in play that the player leaves (a new deal, the end of the program)
+// is lost: it is handed to the statistics and ends. Does nothing to a game
+// not yet begun or already over.
+void LetGo(PlayState& play);
+// Stops or restarts the time of the game in play while a dialog holds the
+// window (the panel clock does not count then either); a pause holds it too.
+void HoldTime(PlayState& play, bool hold);
+// Hands the game that just ended to the host for the statistics, unless it
+// is one watched from a replay.
+void RecordEnd(PlayState& play, bool won);
+
 // Starts a sample through the host unless sound is off.
 void PlaySample(PlayState& play, std::uint32_t sample, bool loop);
 

@@ -101,3 +101,18 @@ replay_head() {  # deal-number marks cells clock count
 { replay_head $(( (3 + 1) * 2147483648 + 2147483648 * 65536 * (2 * 3 + 1) + 77 )) 1 6 12 5
   view 0; byte 1; word 10 4; word 3 2; byte 3; word 20 4; word 3 2
   byte 2; word 30 4; word 2 2; byte 2; word 40 4; word 2 2; } >"$out/replay/safe"
+# Statistics: a control byte, then a file as the program writes it, one with
+# hand edits (CR LF, a duplicate record, a comment, broken lines), and one
+# of a later version.
+mkdir -p "$out/statistics"
+statistics() {
+  printf 'Quarvel statistics 1\n'
+  printf '# board\tsubdivision\tlevel\trules\tplayed\twon\tstreak\tlongest streak\tbest time (s)\tbest 3BV/s\ttime of all wins (s)\n'
+  printf 'Cube\t1\tbeginner\tclassic\t9\t3\t0\t2\t61.000\t0.845\t190.500\n'
+  printf 'Tab\\tname\t4\texpert\tno-guessing\t1\t1\t1\t1\t-\t-\t1.000\n'
+}
+{ byte 3; statistics; } >"$out/statistics/written"
+{ byte 6; statistics; printf 'Cube\t1\tbeginner\tclassic\t1\t1\t1\t1\t2.000\t1.000\t2.000\r\n'
+  printf '# a note\ngarbage\r\r\nCube\t5\tbeginner\tclassic\t1\t0\t0\t0\t-\t-\t0.000\n'; } \
+  >"$out/statistics/edited"
+{ byte 1; printf 'Quarvel statistics 2\nCube\t1\n'; } >"$out/statistics/later"

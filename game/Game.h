@@ -44,6 +44,8 @@ class Game : public PlayState, public ViewState, public BoardUser, public Langua
     void SwitchSound(bool on);
     // Deals the game of a deal number again (core/Rules.h).
     std::uint32_t DealAgain(const Deal& again, bool openStart = true);
+    // A game in play that the player leaves counts as lost (core/Rules.h).
+    void LetGo();
 
     // View, picking and drawing (game/GameScene.cpp).
     int SetupScene(std::uint32_t width, std::uint32_t height);

@@ -77,3 +77,7 @@ std::uint32_t Game::DealAgain(const Deal& again, bool openStart) {
     }
     return dealt;
 }
+
+void Game::LetGo() {
+    Rules::LetGo(*this);
+}

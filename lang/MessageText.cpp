@@ -8,7 +8,19 @@ std::u16string MessageText(const GameMessage& message) {
         if (!text.empty()) {
             text += u' ';
         }
-        text += FillPlaces(LookupText(part.key.c_str()), part.values);
+        if (!part.decimals) {
+            text += FillPlaces(LookupText(part.key.c_str()), part.values);
+            continue;
+        }
+        const std::u16string mark = LookupText(u"DECIMAL_MARK");
+        std::vector<std::u16string> values = part.values;
+        for (std::u16string& value : values) {
+            for (std::size_t at = value.find(u'.'); at != std::u16string::npos;
+                 at = value.find(u'.', at + mark.size())) {
+                value.replace(at, 1, mark);
+            }
+        }
+        text += FillPlaces(LookupText(part.key.c_str()), values);
     }
     return text;
 }

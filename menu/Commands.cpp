@@ -138,6 +138,9 @@ void ExecuteCommand(Game& game, std::uint32_t command) {
             case CommandHandler::ShowDealNumber:
                 game.host->ShowDialog(DIALOG_DEAL_NUMBER);
                 return;
+            case CommandHandler::ShowStatistics:
+                game.host->ShowDialog(DIALOG_STATISTICS);
+                return;
             case CommandHandler::ToggleRules:
                 if (item->shows) {
                     ToggleRules(game, *item->shows);

@@ -34,6 +34,8 @@ inline constexpr std::uint32_t COMMAND_STOP_WATCHING = 40171;
 inline constexpr std::uint32_t COMMAND_REPLAY_SPEED = 40172;
 inline constexpr std::uint32_t COMMAND_SAVE_REPLAY = 40173;
 inline constexpr std::uint32_t COMMAND_OPEN_REPLAY = 40174;
+// The statistics of every board.
+inline constexpr std::uint32_t COMMAND_STATISTICS = 40093;
 
 // The menu of the bar an item stands in; the Board menu is made from the
 // object library and stands between Game and Tools.
@@ -59,6 +61,7 @@ enum class CommandHandler : std::uint8_t {
     TogglePause,
     // Replays: the host carries out the command.
     Replay,
+    ShowStatistics,
 };
 
 struct MenuCommand {
@@ -77,7 +80,8 @@ struct MenuCommand {
 };
 
 // Every fixed item, in menu order: the menu model and the command dispatch
-// are both made from this table.
+// are both made from this table. Exit closes the Game menu whatever rows
+// of the Game menu follow it.
 inline constexpr MenuCommand MENU_COMMANDS[] = {
     {COMMAND_NEW, u"GAME_NEW", MenuGroup::Game, CommandHandler::NewGame, 0, false, std::nullopt,
      "F2"},
@@ -110,6 +114,20 @@ inline constexpr MenuCommand MENU_COMMANDS[] = {
      std::nullopt, "Home"},
     {COMMAND_HIGH_SCORES, u"GAME_TABLE", MenuGroup::Game, CommandHandler::ShowBestTimes, 0, true,
      std::nullopt},
+    // The statistics, under the best times.
+    {COMMAND_STATISTICS, u"GAME_STATISTICS", MenuGroup::Game, CommandHandler::ShowStatistics, 0,
+     false, std::nullopt},
+    // Replays.
+    {COMMAND_WATCH_LAST, u"GAME_WATCH_LAST", MenuGroup::Game, CommandHandler::Replay, 0, true,
+     std::nullopt, "W"},
+    {COMMAND_REPLAY_SPEED, u"GAME_REPLAY_SPEED", MenuGroup::Game, CommandHandler::Replay, 0, false,
+     std::nullopt, "S"},
+    {COMMAND_STOP_WATCHING, u"GAME_STOP_WATCHING", MenuGroup::Game, CommandHandler::Replay, 0,
+     false, std::nullopt},
+    {COMMAND_SAVE_REPLAY, u"GAME_SAVE_REPLAY", MenuGroup::Game, CommandHandler::Replay, 0, false,
+     std::nullopt, "Ctrl+S"},
+    {COMMAND_OPEN_REPLAY, u"GAME_OPEN_REPLAY", MenuGroup::Game, CommandHandler::Replay, 0, false,
+     std::nullopt, "Ctrl+O"},
     {COMMAND_EXIT, u"GAME_EXIT", MenuGroup::Game, CommandHandler::Exit, 0, true, std::nullopt,
      "Ctrl+Q"},
     // The Tools menu opens with the languages submenu and a separator.
@@ -123,17 +141,6 @@ inline constexpr MenuCommand MENU_COMMANDS[] = {
      std::nullopt},
     {COMMAND_ABOUT, u"HELP_ABOUT", MenuGroup::Help, CommandHandler::ShowAbout, 0, true,
      std::nullopt},
-    // Replays, in the Game menu above Exit.
-    {COMMAND_WATCH_LAST, u"GAME_WATCH_LAST", MenuGroup::Game, CommandHandler::Replay, 0, true,
-     std::nullopt, "W"},
-    {COMMAND_REPLAY_SPEED, u"GAME_REPLAY_SPEED", MenuGroup::Game, CommandHandler::Replay, 0, false,
-     std::nullopt, "S"},
-    {COMMAND_STOP_WATCHING, u"GAME_STOP_WATCHING", MenuGroup::Game, CommandHandler::Replay, 0,
-     false, std::nullopt},
-    {COMMAND_SAVE_REPLAY, u"GAME_SAVE_REPLAY", MenuGroup::Game, CommandHandler::Replay, 0, false,
-     std::nullopt, "Ctrl+S"},
-    {COMMAND_OPEN_REPLAY, u"GAME_OPEN_REPLAY", MenuGroup::Game, CommandHandler::Replay, 0, false,
-     std::nullopt, "Ctrl+O"},
 };
 
 // The table's row for a command, or null for any other identifier.

@@ -35,22 +35,12 @@ MenuItem Separator() {
     return item;
 }
 
-// Exit closes its menu, whatever rows the table lists after it.
 void AddCommands(const LanguageCatalog& catalog, const StoredSettings& settings, MenuGroup group,
                  Menu& menu) {
-    std::vector<const MenuCommand*> ordered;
     for (const MenuCommand& command : MENU_COMMANDS) {
-        if (command.group == group && command.handler != CommandHandler::Exit) {
-            ordered.push_back(&command);
+        if (command.group != group) {
+            continue;
         }
-    }
-    for (const MenuCommand& command : MENU_COMMANDS) {
-        if (command.group == group && command.handler == CommandHandler::Exit) {
-            ordered.push_back(&command);
-        }
-    }
-    for (const MenuCommand* listed : ordered) {
-        const MenuCommand& command = *listed;
         if (command.separatorBefore) {
             menu.items.push_back(Separator());
         }

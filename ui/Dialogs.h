@@ -3,6 +3,7 @@
 class Game;
 class GameHost;
 class QWidget;
+class StatisticsFile;
 struct StoredSettings;
 
 // The modal dialogs of the main window. Each returns when the dialog has been
@@ -15,3 +16,5 @@ void ShowOptionsDialog(QWidget* owner, GameHost& host, StoredSettings& settings)
 void ShowAboutDialog(QWidget* owner);
 // Shows the deal number of the game in play and deals a typed one.
 void ShowDealNumberDialog(QWidget* owner, Game& game);
+// The statistics of every board, read from the file when it opens.
+void ShowStatisticsDialog(QWidget* owner, StatisticsFile& statistics);

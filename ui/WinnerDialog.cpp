@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,42 @@
 #include "settings/Settings.h"
 #include "ui/DialogSupport.h"
 #include "ui/Dialogs.h"
+#include "ui/ScoreText.h"
+
+namespace {
+
+// The scores of the game won, a label and a value a line: its true time, its
+// 3BV, the 3BV a second, the clicks made and the efficiency.
+QGridLayout* ScoreGrid(const Game& game, QWidget* parent) {
+    const GameScore& score = game.score;
+    const std::uint64_t time = ScoreMilliseconds(score, 0);
+    const std::uint32_t rate = BoardValueRate(score.boardValue, time);
+    const QString values[] = {
+        SecondsText(time),
+        QString::number(score.boardValue),
+        time > 0 ? RateText(rate) : NoValueText(),
+        QString::number(score.clicks),
+        score.clicks > 0 ? PercentText(Efficiency(score.boardValue, score.clicks)) : NoValueText(),
+    };
+    const char16_t* labels[] = {u"SCORE_TIME", u"SCORE_BOARD_VALUE", u"SCORE_RATE", u"SCORE_CLICKS",
+                                u"SCORE_EFFICIENCY"};
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(3, 1);
+    for (int row = 0; row < 5; ++row) {
+        QLabel* label = PlainLabel(Text(labels[row]), parent);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* value = PlainLabel(values[row], parent);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(label, row, 1);
+        grid->addWidget(value, row, 2);
+    }
+    return grid;
+}
+
+}  // namespace
 
 WinnerDialog::WinnerDialog(QWidget* owner, Game& winner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), game(winner) {
@@ -41,6 +78,7 @@ WinnerDialog::WinnerDialog(QWidget* owner, Game& winner)
     bold.setBold(true);
     result->setFont(bold);
     layout->addWidget(result);
+    layout->addLayout(ScoreGrid(game, panel));
 
     nameField = new QLineEdit(panel);
     layout->addWidget(nameField);

@@ -584,6 +584,18 @@ TEST_F(ImportTest, ToolCommandsAnswerWithTheirExitCodes) {
         // One mine on six faces, kept off the first face and its four
         // neighbours: it can only be on the face opposite.
         {"deal '" + good + "' --safe --start 0 --seed 9", 0, {" 0 1\n"}},
+        // Mines on two opposite faces: the four others each touch both, so
+        // there is no opening and every number is a click.
+        {"score '" + good + "' --mines 0,1", 0, {"4\n"}},
+        {"score '" + good + "' --mines 1 --division 2", 0, {"1\n"}},
+        {"score '" + good + "' --mines ''", 0, {"1\n"}},
+        {"score '" + good + "' --mines 6", 1, {"6 cells; a mine is listed beyond them"}},
+        {"score '" + good + "' --mines 3,3", 2, {"names cell 3 twice"}},
+        {"score '" + good + "' --mines 1,,2", 2, {"separated by commas, not ''"}},
+        {"score '" + good + "' --mines -1", 2, {"separated by commas"}},
+        {"score '" + good + "'", 2, {"score needs --mines LIST"}},
+        {"score '" + broken + "' --mines 1", 1, {"the header length is not 4"}},
+        {"deal '" + good + "' --mines 1", 2, {"--mines is not an option of deal"}},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.arguments);

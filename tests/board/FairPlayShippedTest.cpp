@@ -8,8 +8,10 @@
 #include "board/ObjectFile.h"
 #include "core/MinePlacement.h"
 #include "core/Rules.h"
+#include "core/Score.h"
 #include "core/Solver.h"
 #include "core/TwinCells.h"
+#include "support/NaiveBoardValue.h"
 
 namespace {
 
@@ -94,6 +96,25 @@ TEST_P(FairPlayOnShippedBoards, NoGuessDealsAreWonByTheSolver) {
             EXPECT_EQ(game.deal.rules, DealRules::NoGuess) << "no deal was found in time";
             EXPECT_TRUE(game.message.IsEmpty());
             EXPECT_EQ(SolveFrom(board, game.mineTotal, start), SolverOutcome::Found);
+        }
+    }
+}
+
+// The 3BV of deals as the game makes them, against opening the board cell by
+// cell with the rules' flood fill.
+TEST_P(FairPlayOnShippedBoards, BoardValueIsTheClicksOfOpeningCellByCell) {
+    for (std::uint32_t d = 0; d < 4; ++d) {
+        Board board;
+        ASSERT_TRUE(Build(d, board));
+        for (std::uint32_t level = 0; level < 3; ++level) {
+            SCOPED_TRACE("subdivision " + std::to_string(d + 1) + ", level " +
+                         std::to_string(level));
+            Random generator;
+            generator.state = 777u + d * 3 + level;
+            for (int deal = 0; deal < 2; ++deal) {
+                BeginDeal(board, generator, DealRules::Classic, level, d);
+                ASSERT_EQ(BoardValue(board), ClicksToClear(board)) << "deal " << deal;
+            }
         }
     }
 }

@@ -14,11 +14,13 @@
 #include "base/TextBuffer.h"
 #include "lang/LanguageCatalog.h"
 #include "lang/MenuText.h"
+#include "settings/StatisticsFile.h"
 #include "ui/AboutDialog.h"
 #include "ui/BestTimesDialog.h"
 #include "ui/DealNumberDialog.h"
 #include "ui/ExitQuestion.h"
 #include "ui/OptionsDialog.h"
+#include "ui/StatisticsDialog.h"
 #include "ui/WinnerDialog.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +111,9 @@ TEST_F(DialogMnemonicsTest, EveryDialogControlHasItsOwnLetterInEveryLanguage) {
         ExpectOneEachAndUnique(question, "exit question");
         AboutDialog about(nullptr);
         ExpectOneEachAndUnique(about, "about");
+        StatisticsFile nowhere("");
+        StatisticsDialog statistics(nullptr, StatisticsTable{}, &nowhere);
+        ExpectOneEachAndUnique(statistics, "statistics");
         theCatalog = nullptr;
     }
 }

@@ -5,10 +5,13 @@
 # The cell cursor, shown on the face in front, goes two faces to the left,
 # round to the back, whatever the turn of an arrow key; the view follows it,
 # and F flags the cursor's cell, the mine, and wins. The winner dialog takes a name, the
-# best-times dialog follows, and the entry is in the safe-start list.
+# best-times dialog follows, and the entry is in the safe-start list. A second
+# game, begun and left by Exit, is lost: the statistics count both.
 program=$(realpath "$1") build=$(realpath "$2") settingsTool=$(realpath "$3")
 . "$(dirname "$0")/common.sh"
 lay_program "$program" "$build"
+export XDG_DATA_HOME="$work/home/data"
+statistics="$XDG_DATA_HOME/quarvel/statistics"
 
 "$settingsTool" "$settings" write text Board Cube
 "$settingsTool" "$settings" write number Division 0
@@ -44,7 +47,23 @@ time=$("$settingsTool" "$settings" read number 'time safe l0 d0 n00 oCube')
   fail "a safe-start win went into the classic list"
 [ -z "${table:-}" ] || { focus "$table"; xdotool key Return; wait_until 20 gone "$table"; }
 focus "$window"
+tab=$(printf '\t')
+won_line="^Cube${tab}1${tab}beginner${tab}safe-start${tab}1${tab}1${tab}1${tab}1${tab}[0-9]+\.[0-9]{3}${tab}[0-9]+\.[0-9]{3}${tab}"
+grep -Eq "$won_line" "$statistics" 2>/dev/null || fail "the win is not in the statistics: $(cat "$statistics" 2>&1)"
+# A new game, one cell opened, then Exit: the game in play is lost.
+xdotool key F2
+drawn=$(frames)
+xdotool mousemove --window "$window" 250 "$middle" click 1
+wait_for_frame "$drawn" "the second game's opening"
+# Escape asks whether to leave the game in play; Exit, in the question, says so.
+before=$(shown)
 xdotool key Escape
+wait_until 20 more_shown "$before" || fail "Escape in a game in play asked nothing"
+question=$(xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null | grep -vx "$window" | head -n 1)
+[ -n "$question" ] && focus "$question"
+xdotool key alt+x
 wait_for_exit "the program"
+lost_line="^Cube${tab}1${tab}beginner${tab}safe-start${tab}2${tab}1${tab}0${tab}1${tab}"
+grep -Eq "$lost_line" "$statistics" || fail "the game left by Exit is not a loss: $(cat "$statistics")"
 
 finish "the game was won"

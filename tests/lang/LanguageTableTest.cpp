@@ -26,7 +26,7 @@ TEST(LanguageTableDefaults, HoldEveryBuiltInKeyWithItsEnglishText) {
     EXPECT_EQ(table.Entries().size(), BUILT_IN_TEXTS.size());  // emptied first, no duplicate keys
     EXPECT_EQ(table.Entries().count(u"LEFT_OVER"), 0u);
     EXPECT_EQ(std::u16string(BUILT_IN_TEXTS[0].key), u"LANG_NAME");
-    EXPECT_EQ(std::u16string(BUILT_IN_TEXTS.back().key), u"BUTTON_CANCEL");
+    EXPECT_EQ(std::u16string(table.Lookup(u"BUTTON_CANCEL")), u"&Cancel");
     EXPECT_EQ(std::u16string(table.Lookup(u"LANG_NAME")), u"English");
     EXPECT_EQ(std::u16string(table.Lookup(u"HELP_FILE")), u"english.chm");
     EXPECT_EQ(std::u16string(table.Lookup(u"NONAME")), u"Anonymous");

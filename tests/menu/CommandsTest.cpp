@@ -201,8 +201,9 @@ TEST_F(Commands, DialogsHelpAndExitGoToTheWindow) {
     ExecuteCommand(*game, COMMAND_HELP_CONTENTS);
     ExecuteCommand(*game, COMMAND_EXIT);
     ExecuteCommand(*game, 12345);
+    ExecuteCommand(*game, COMMAND_STATISTICS);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"dialog 105", "dialog 107", "dialog 113",
-                                                    "help english.chm", "destroy"}));
+                                                    "help english.chm", "destroy", "dialog 127"}));
 }
 
 TEST_F(Commands, SoundTogglesChecksItsItemAndIsKeptForTheNextStart) {
@@ -237,6 +238,20 @@ TEST_F(Commands, SoundTogglesChecksItsItemAndIsKeptForTheNextStart) {
     EXPECT_EQ(game->sound, 1u);
     EXPECT_EQ(Stored(u"Sound"), 1u);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"loop 0", "item 40011 on"}));
+}
+
+// Exit closes the Game menu and the statistics follow the best times.
+TEST_F(Commands, ExitClosesTheGameMenuAndTheStatisticsFollowTheBestTimes) {
+    const std::vector<MenuItem> items = BuildMenuModel(*theCatalog, {}, 0, *game).menus[0].items;
+    ASSERT_GE(items.size(), 4u);
+    EXPECT_EQ(items.back().command, COMMAND_EXIT);
+    EXPECT_TRUE(items[items.size() - 2].separator);
+    auto bestTimes = std::find_if(items.begin(), items.end(), [](const MenuItem& item) {
+        return item.command == COMMAND_HIGH_SCORES;
+    });
+    ASSERT_NE(bestTimes, items.end());
+    ASSERT_NE(bestTimes + 1, items.end());
+    EXPECT_EQ((bestTimes + 1)->command, COMMAND_STATISTICS);
 }
 
 // Every row of the command table stands on its menu under its text, and
@@ -346,13 +361,8 @@ TEST_F(Commands, PauseHoldsAGameInPlayUntilChosenAgain) {
     EXPECT_FALSE(game->paused) << "a new deal is not paused";
 }
 
-// Exit closes the Game menu whatever rows the table lists after it, and the
-// replay items hand their command to the window.
-TEST_F(Commands, ExitStaysLastAndReplayItemsGoToTheWindow) {
-    MenuBarModel model = BuildMenuModel(*theCatalog, {u"Cube"}, 0, *game);
-    const std::vector<MenuItem>& items = model.menus[0].items;
-    ASSERT_FALSE(items.empty());
-    EXPECT_EQ(items.back().command, COMMAND_EXIT);
+// The replay items hand their command to the window.
+TEST_F(Commands, ReplayItemsGoToTheWindow) {
     for (std::uint32_t command : {COMMAND_WATCH_LAST, COMMAND_STOP_WATCHING, COMMAND_REPLAY_SPEED,
                                   COMMAND_SAVE_REPLAY, COMMAND_OPEN_REPLAY}) {
         host.calls.clear();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "board/ObjectLibrary.h"
+#include "lang/LanguageCatalog.h"
 #include "lang/LanguageTable.h"
 #include "menu/MenuCommands.h"
 
@@ -55,6 +57,13 @@ TEST(MenuTexts, EveryCommandIsOneRow) {
     std::set<std::uint32_t> ids;
     for (const MenuCommand& command : MENU_COMMANDS) {
         EXPECT_TRUE(ids.insert(command.id).second) << command.id << " is on two rows";
+        // The board and language items are numbered from their own firsts.
+        EXPECT_FALSE(command.id >= COMMAND_BOARD_FIRST &&
+                     command.id < COMMAND_BOARD_FIRST + MAX_OBJECTS)
+            << command.id << " is a board's item";
+        EXPECT_FALSE(command.id >= COMMAND_LANGUAGE_FIRST &&
+                     command.id < COMMAND_LANGUAGE_FIRST + LANGUAGE_SLOTS)
+            << command.id << " is a language's item";
         EXPECT_EQ(FindMenuCommand(command.id), &command);
         if (command.shows) {
             const SettingRow& row = SettingOf(*command.shows);

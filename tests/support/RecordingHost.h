@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameHost.h"
+#include "core/Score.h"
 
 // Records every request the rules make of the window side, in order, as short
 // words ("counter", "face", "play 3", "loop 1", "timer start", ...). Frame
@@ -61,6 +62,8 @@ class RecordingHost : public GameHost {
     void ReplayCommand(std::uint32_t command) override {
         calls.push_back("replay " + std::to_string(command));
     }
+    // Kept apart from the calls, as the frames are: every ended game.
+    void RecordGame(const GameRecord& record) override { records.push_back(record); }
 
     int Count(const std::string& call) const;
     bool Has(const std::string& call) const { return Count(call) > 0; }
@@ -70,4 +73,5 @@ class RecordingHost : public GameHost {
     std::function<std::int32_t()> pick;
     std::uint32_t now = 0;
     int frameRequests = 0;
+    std::vector<GameRecord> records;
 };

@@ -8,6 +8,7 @@
 #include "board/BoardBuilder.h"
 #include "board/ObjectFile.h"
 #include "core/MinePlacement.h"
+#include "core/Score.h"
 #include "core/Solver.h"
 #include "core/TwinCells.h"
 
@@ -73,6 +74,56 @@ bool PrintDeals(const DealRequest& request, std::ostream& out, std::ostream& err
         }
         out << "\n";
     }
+    return true;
+}
+
+bool ReadCellList(const std::string& text, std::vector<std::uint32_t>& cells,
+                  std::string& problem) {
+    cells.clear();
+    if (text.empty()) {
+        return true;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item.empty() || item.size() > 5 ||
+            item.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoul(item) >= MAX_CELLS) {
+            problem = "--mines takes cell numbers from 0 to " + std::to_string(MAX_CELLS - 1) +
+                      " separated by commas, not '" + item + "'";
+            return false;
+        }
+        const auto cell = static_cast<std::uint32_t>(std::stoul(item));
+        if (std::find(cells.begin(), cells.end(), cell) != cells.end()) {
+            problem = "--mines names cell " + item + " twice";
+            return false;
+        }
+        cells.push_back(cell);
+        if (comma == std::string::npos) {
+            return true;
+        }
+        start = comma + 1;
+    }
+}
+
+bool PrintBoardValue(const std::string& path, std::uint32_t division,
+                     const std::vector<std::uint32_t>& mines, std::ostream& out,
+                     std::ostream& errors) {
+    Board board;
+    std::string reason;
+    if (!BuildFrom(path, division, board, reason)) {
+        errors << "quarvel-board: " << path << ": " << reason << "\n";
+        return false;
+    }
+    std::uint32_t value = 0;
+    if (!BoardValueOfMines(board, mines, value)) {
+        errors << "quarvel-board: the board has " << board.cellCount
+               << " cells; a mine is listed beyond them\n";
+        return false;
+    }
+    out << value << "\n";
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/Deal.h"
 
@@ -27,4 +28,15 @@ bool PrintDeals(const DealRequest& request, std::ostream& out, std::ostream& err
 // neighbour of the other, so no number ever tells them apart), and for each
 // level how many of that many random safe-start deals the solver cannot win
 // from the first cell.
+// The cell numbers of a comma-separated list ("3,17,40"; empty for none),
+// each at most once; false with the problem for anything else.
+bool ReadCellList(const std::string& text, std::vector<std::uint32_t>& cells, std::string& problem);
+
+// Prints the 3BV of the layout with these mine cells on one line. False,
+// with the reason on the error stream, for a board that cannot be built or a
+// cell that is not on it.
+bool PrintBoardValue(const std::string& path, std::uint32_t division,
+                     const std::vector<std::uint32_t>& mines, std::ostream& out,
+                     std::ostream& errors);
+
 bool DescribeFairness(const std::string& path, std::uint32_t deals, std::ostream& out);

@@ -35,6 +35,13 @@ Commands:
                                         CELL opened first (default: a random cell).
                                         One line a deal: its deal number, the first
                                         cell, then the mine cells
+  score FILE --mines LIST [--division D]
+                                        print the 3BV of a layout on subdivision D (1
+                                        to 4, default 1): the least clicks that clear
+                                        the board, one per opening and one per number
+                                        no opening reaches. LIST holds the mine cells
+                                        as cell numbers separated by commas (empty
+                                        for none). Prints one line: the 3BV
   import MESH -o FILE --name NAME       make a board from a closed OBJ or OFF mesh;
                                         subdivisions 2 to 4 split triangles in four
                                         and other faces into quadrilaterals
@@ -76,7 +83,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
         std::string arg = argv[i];
         if (arg == "-o" || arg == "--output" || arg == "--name" || arg == "--division" ||
             arg == "--level" || arg == "--start" || arg == "--seed" || arg == "--count" ||
-            arg == "--deals") {
+            arg == "--deals" || arg == "--mines") {
             if (i + 1 >= argc) {
                 problem = arg + " needs a value";
                 return false;
@@ -159,7 +166,11 @@ bool ReadDealRequest(const Options& options, DealRequest& request, std::string& 
 bool OnlyFor(const Options& options, const std::string& command, std::string& problem) {
     bool dealOptions = options.safe || options.noGuess;
     for (const auto& [key, value] : options.values) {
-        if (key == "--deals" ? command != "info" : command != "deal") {
+        const bool allowed = key == "--deals"      ? command == "info"
+                             : key == "--mines"    ? command == "score"
+                             : key == "--division" ? command == "deal" || command == "score"
+                                                   : command == "deal";
+        if (!allowed) {
             problem = key + " is not an option of " + command;
             return false;
         }
@@ -239,6 +250,27 @@ int main(int argc, char** argv) {
             return Usage(problem);
         }
         return PrintDeals(request, std::cout, std::cerr) ? 0 : 1;
+    }
+    if (command == "score") {
+        std::uint64_t division = 1;
+        const std::string* list = options.Value("--mines");
+        if (options.positional.size() != 1 || !options.output.empty() || options.hasName) {
+            return Usage("score takes one board file");
+        }
+        if (list == nullptr) {
+            return Usage("score needs --mines LIST");
+        }
+        if (!ReadNumber(options, "--division", 1, DIVISION_COUNT, division, problem)) {
+            return Usage(problem);
+        }
+        std::vector<std::uint32_t> mines;
+        if (!ReadCellList(*list, mines, problem)) {
+            return Usage(problem);
+        }
+        return PrintBoardValue(options.positional[0], static_cast<std::uint32_t>(division - 1),
+                               mines, std::cout, std::cerr)
+                   ? 0
+                   : 1;
     }
     if (command == "import") {
         if (options.positional.size() != 1 || options.output.empty() || !options.hasName) {
