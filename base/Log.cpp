@@ -59,6 +59,25 @@ std::string NewestLines(RegularFile& file, std::uint32_t keep) {
     return text.substr(FirstWholeLine(text, start > 0));
 }
 
+// Where the whole lines of an open log end. A write the kernel cuts short
+// when its writer is killed (it stops between pages) leaves a piece of a line
+// at the end; the next writer cuts it off, so no line is glued onto it. A
+// tail longer than any line is no such piece and stays.
+std::uint64_t EndOfWholeLines(int descriptor, std::uint64_t size) {
+    constexpr std::uint64_t LONGEST_PIECE = 64 * 1024;
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint64_t from = size > LONGEST_PIECE ? size - LONGEST_PIECE : 0;
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    const ssize_t got = ::pread(descriptor, tail.data(), tail.size(), static_cast<off_t>(from));
+    if (got != static_cast<ssize_t>(tail.size()) || tail.back() == '\n') {
+        return size;
+    }
+    const std::size_t lineEnd = tail.find_last_of('\n');
+    return lineEnd == std::string::npos ? size : from + lineEnd + 1;
+}
+
 }  // namespace
 
 utlLog::utlLog(const char* name) {
@@ -118,9 +137,16 @@ int utlLog::Load(const char* name) {
     }
     const std::uint64_t size = file.Size();
     std::string text = NewestLines(file, size < CAPACITY ? CAPACITY - 1 : KEPT_AFTER_CUT);
+    const int result = size < CAPACITY && text.size() != size ? 0 : 1;
+    // A piece of a line that a killed writer left is not kept: the next
+    // write cuts it from the file too.
+    const std::size_t lineEnd = text.find_last_of('\n');
+    if (!text.empty() && text.back() != '\n' && lineEnd != std::string::npos) {
+        text.resize(lineEnd + 1);
+    }
     std::memcpy(content.get(), text.data(), text.size());
     contentLength = static_cast<std::uint32_t>(text.size());
-    return size < CAPACITY && text.size() != size ? 0 : 1;
+    return result;
 }
 
 char* utlLog::BeginLine(std::uint32_t capacity) {
@@ -217,7 +243,12 @@ int utlLog::WriteLine() {
 
 int utlLog::WriteUnwritten(FileReplacement& replacement) {
     bool refused = false;
-    int descriptor = OpenWrittenFile(fileName, O_WRONLY | O_APPEND, &refused);
+    // Read as well, to find a piece of a line at the end; a log this user may
+    // only write to is still written.
+    int descriptor = OpenWrittenFile(fileName, O_RDWR | O_APPEND, &refused);
+    if (descriptor < 0 && errno == EACCES) {
+        descriptor = OpenWrittenFile(fileName, O_WRONLY | O_APPEND, &refused);
+    }
     if (descriptor < 0) {
         if (refused) {
             refusedNow = fileName;
@@ -231,7 +262,11 @@ int utlLog::WriteUnwritten(FileReplacement& replacement) {
         ::close(descriptor);
         return 0;
     }
-    const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+    std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+    const std::uint64_t whole = EndOfWholeLines(descriptor, size);
+    if (whole < size && ::ftruncate(descriptor, static_cast<off_t>(whole)) == 0) {
+        size = whole;
+    }
     if (size + unwrittenLength >= CAPACITY) {
         ::close(descriptor);
         return CutAndWrite(replacement, KEPT_AFTER_CUT);

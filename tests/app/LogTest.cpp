@@ -454,8 +454,11 @@ TEST(Log, LogLineWritesThroughTheGlobalLogAndIgnoresNoLog) {
     EXPECT_EQ(lines[4], "");
 }
 
-// A process killed at any moment while it logs leaves the file whole: every
-// line ends with CR LF and is a complete entry, and earlier lines survive.
+// A process killed at any moment while it logs leaves its lines whole and
+// earlier lines survive. The kernel may stop a write that is killed between
+// two pages, leaving a piece of the last line; the next writer (here the next
+// round's, and the last one's) cuts it off, so every line ends with CR LF and
+// is a complete entry.
 TEST(Log, KilledWhileWritingLeavesAWholeFile) {
     TemporaryFolder folder;
     std::string path = folder.File("quarvel.log");
@@ -495,8 +498,9 @@ TEST(Log, KilledWhileWritingLeavesAWholeFile) {
 
         std::string text = ReadWholeFile(path);
         ASSERT_FALSE(text.empty()) << "round " << round;
-        ASSERT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
-            << "round " << round;
+        const std::size_t wholeLines = text.rfind("\r\n");
+        ASSERT_NE(wholeLines, std::string::npos) << "round " << round;
+        text.resize(wholeLines + 2);
         for (const std::string& line : SplitLines(text)) {
             ASSERT_TRUE(std::regex_match(line, entry))
                 << "round " << round << ": " << line.substr(0, 80);
@@ -507,4 +511,31 @@ TEST(Log, KilledWhileWritingLeavesAWholeFile) {
         }
         previous = text;
     }
+    { utlLog last(path.c_str()); }
+    const std::string text = ReadWholeFile(path);
+    ASSERT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
+    ASSERT_EQ(text.compare(0, previous.size(), previous), 0);
+    for (const std::string& line : SplitLines(text)) {
+        ASSERT_TRUE(std::regex_match(line, entry)) << line.substr(0, 80);
+    }
+}
+
+// A piece of a line left at the end of the log, as a writer killed in the
+// middle of a write leaves it, is cut off by the next writer; a log whose
+// end has no line end at all is not one of ours to cut and stays.
+TEST(Log, ThePieceOfALineAKilledWriterLeftIsCutOff) {
+    TemporaryFolder folder;
+    std::string path = folder.File("quarvel.log");
+    const std::string whole = "19.12.2026 10:00:00 - Started\r\n";
+    WriteWholeFile(path, whole + "19.12.2026 10:00:01 - ERROR 00");
+    { utlLog log(path.c_str()); }
+    std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0] + "\r\n", whole);
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(STAMP + "Started")));
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(STAMP + "Stopped")));
+
+    WriteWholeFile(path, "notes without a line end");
+    { utlLog log(path.c_str()); }
+    EXPECT_EQ(ReadWholeFile(path).rfind("notes without a line end", 0), 0u);
 }
