@@ -6,7 +6,8 @@
 # default board and on the 20,480 cells of Geodesic Sphere 320 at division 4),
 # the frames it presents a second meanwhile, and the time from its start to
 # its first frame (the median of several starts) with the frames drawn by the
-# time it rests. Ratios against the floor close the table.
+# time it rests. The clock is also set beside a one-second label in a plain
+# window, without OpenGL. Ratios against the floor close the table.
 #   ProgramBench.sh build-folder   (needs DISPLAY, xdotool)
 set -uo pipefail
 build=$(realpath "$1")
@@ -102,6 +103,17 @@ stop() {
   rm -f "$work/frames"
 }
 
+# subject title command...: the clock figure alone.
+clock() {
+  local subject=$1
+  launch "$@"
+  xdotool mousemove "$x" "$y" click 3
+  sleep 1.5
+  measure sleep 0
+  eval "${subject}Clock=$cpu"
+  stop
+}
+
 # subject title command...: the hover figures alone.
 hover() {
   local subject=$1
@@ -161,6 +173,7 @@ run() {
 
 run game '^Quarvel$' "$work/program/quarvel"
 run floor '^Floor view$' "$build/bench/quarvel-floor-view"
+clock plain '^Floor clock$' "$build/bench/quarvel-floor-view" --plain
 startup game "$work/program/quarvel"
 startup floor "$build/bench/quarvel-floor-view"
 bigHover=- bigHoverRate=-
@@ -176,6 +189,7 @@ echo "Whole program under the X server, $seconds s each (CPU in % of one core),"
 printf '%-36s %10s %10s\n' "" game floor
 printf '%-36s %10s %10s\n' "CPU at rest on a dealt board" "$gameRest" "$floorRest"
 printf '%-36s %10s %10s\n' "CPU with the clock running" "$gameClock" "$floorClock"
+printf '%-36s %10s %10s\n' "  a 1 Hz label in a plain window" "" "$plainClock"
 printf '%-36s %10s %10s\n' "CPU during a drag" "$gameDrag" "$floorDrag"
 printf '%-36s %10s %10s\n' "frames a second during the drag" "$gameRate" "$floorRate"
 printf '%-36s %10s %10s\n' "CPU, pointer moving, default board" "$gameHover" "$floorHover"
@@ -185,4 +199,5 @@ printf '%-36s %10s %10s\n' "  frames a second" "$bigHoverRate" "$floorHoverRate"
 printf '%-36s %10s %10s\n' "start to first frame, median ms" "$gameStart" "$floorStart"
 printf '%-36s %10s %10s\n' "frames drawn at start" "$gameStartFrames" "$floorStartFrames"
 echo "Ratios: hover 20,480 cells / default board $(ratio "$bigHover" "$gameHover")," \
-  "/ floor $(ratio "$bigHover" "$floorHover"); start-up / floor $(ratio "$gameStart" "$floorStart")"
+  "/ floor $(ratio "$bigHover" "$floorHover"); start-up / floor $(ratio "$gameStart" "$floorStart");" \
+  "clock / plain label $(ratio "$gameClock" "$plainClock")"
