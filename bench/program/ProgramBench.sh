@@ -30,26 +30,28 @@ cp "$build/quarvel" "$work/program/quarvel"
 for folder in objects texture locale sound resources; do
   [ -e "$build/$folder" ] && ln -s "$build/$folder" "$work/program/$folder"
 done
-ticksPerSecond=$(getconf CLK_TCK)
 settings="$XDG_CONFIG_HOME/Tarnwick/Quarvel.conf"
 settingsTool="$build/tests/e2e/quarvel-settings"
 
-cpuTicks() {  # user + system time of the whole process, every thread
-  sed 's/^.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }'
+# Time on the CPU of every thread of the process, in nanoseconds: a clock
+# that ticks once a second costs less than the 10 ms ticks of its user and
+# system time can show.
+cpuNanoseconds() {
+  cat "/proc/$pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'
 }
 frames() { local count; count=$(tr -dc 0-9 2>/dev/null <"$work/frames"); echo "${count:-0}"; }
 
 # Runs the command in the background while measuring; sets cpu and rate.
 measure() {
-  local ticks0 frames0 start ticks1 frames1 end
-  ticks0=$(cpuTicks) frames0=$(frames) start=$(date +%s.%N)
+  local used0 frames0 start used1 frames1 end
+  used0=$(cpuNanoseconds) frames0=$(frames) start=$(date +%s.%N)
   "$@" &
   local driver=$!
   sleep "$seconds"
-  ticks1=$(cpuTicks) frames1=$(frames) end=$(date +%s.%N)
+  used1=$(cpuNanoseconds) frames1=$(frames) end=$(date +%s.%N)
   wait "$driver"
-  cpu=$(awk -v t="$((ticks1 - ticks0))" -v hz="$ticksPerSecond" -v s0="$start" -v s1="$end" \
-    'BEGIN { printf "%.1f", 100 * t / hz / (s1 - s0) }')
+  cpu=$(awk -v t="$((used1 - used0))" -v s0="$start" -v s1="$end" \
+    'BEGIN { printf "%.2f", 100 * t / 1e9 / (s1 - s0) }')
   rate=$(awk -v f="$((frames1 - frames0))" -v s0="$start" -v s1="$end" \
     'BEGIN { printf "%.1f", f / (s1 - s0) }')
 }
