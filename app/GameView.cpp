@@ -173,7 +173,7 @@ int GameView::DrawFrame() {
     // The first frame of a deal changes the cells it draws; the key is
     // taken again from what was drawn.
     key = Render::PictureKeyNow(game.board, game, look, texture, uploads, wide, high);
-    if (!key.Reusable() || !KeepBoardPicture(key)) {
+    if (!key.Reusable() || !PictureCopyPrepared() || !KeepBoardPicture(key)) {
         pictureKey = {};
     }
     Render::DrawMarks(*game.board, game, look, hint);
@@ -208,6 +208,33 @@ void GameView::BlitFrame(std::uint32_t from, std::uint32_t to, int wide, int hig
     gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
+// The first copy between frame buffers costs a software renderer the
+// compilation of its copy programs, tens of milliseconds: the first picture
+// is shown without being kept, and the copy is prepared right after it.
+bool GameView::PictureCopyPrepared() {
+    if (copyPrepared || boardDraws > 1) {
+        return true;
+    }
+    QTimer::singleShot(0, this, &GameView::PrepareBoardCopy);
+    return false;
+}
+
+// What the view shows is kept, and taken as the board's picture when no mark
+// lies over it (as at the start, before the pointer comes in).
+void GameView::PrepareBoardCopy() {
+    if (copyPrepared || !ready || context() == nullptr || !bufferHolds) {
+        return;
+    }
+    makeCurrent();
+    const Render::BoardPictureKey key = onScreen.board;
+    const bool bare = onScreen.hoverCell < 0 && onScreen.cursorCell < 0 && !onScreen.hintShown &&
+                      onScreen.buffer == defaultFramebufferObject();
+    if (KeepBoardPicture(key) && !bare) {
+        pictureKey = {};
+    }
+    doneCurrent();
+}
+
 // A copy in the GPU's memory of what was just drawn; without the blit (an
 // old driver) every frame draws the board whole, as before.
 bool GameView::KeepBoardPicture(const Render::BoardPictureKey& key) {
@@ -225,6 +252,7 @@ bool GameView::KeepBoardPicture(const Render::BoardPictureKey& key) {
     }
     BlitFrame(defaultFramebufferObject(), boardPicture->handle(), key.width, key.height);
     pictureKey = key;
+    copyPrepared = true;
     return true;
 }
 

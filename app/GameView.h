@@ -64,6 +64,8 @@ class GameView : public QOpenGLWidget {
     // was drawn, else the board drawn whole and kept (1); 0 without a board.
     int DrawFrame();
     bool KeepBoardPicture(const Render::BoardPictureKey& key);
+    bool PictureCopyPrepared();
+    void PrepareBoardCopy();
     bool ShowBoardPicture();
     void BlitFrame(std::uint32_t from, std::uint32_t to, int wide, int high);
 
@@ -81,6 +83,7 @@ class GameView : public QOpenGLWidget {
     std::unique_ptr<QOpenGLFramebufferObject> boardPicture;
     Render::BoardPictureKey pictureKey;
     std::uint64_t boardDraws = 0;
+    bool copyPrepared = false;
     // What the view's own frame buffer shows now: the board's key and the
     // marks over it. A paint that would draw the same again draws nothing
     // (the buffer keeps its content, see the constructor); a new buffer

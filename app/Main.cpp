@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -219,7 +220,6 @@ int main(int argc, char** argv) {
             theApplication->mainWindow->close();
         }
     });
-    StartSound();
 
     MainWindow* window = CreateMainWindow(*theGame);
     theCatalog->SelectByName(theGame->languageName);
@@ -231,6 +231,15 @@ int main(int argc, char** argv) {
         if (!replay.empty() && window->Replays() != nullptr) {
             window->Replays()->OpenAtStart(replay);
         }
+        // Opening the sound device and decoding the samples would only delay
+        // the first frame: sound starts once the loop runs, and the music of
+        // the first deal with it.
+        QTimer::singleShot(0, theApplication->instance, [] {
+            StartSound();
+            if (theGame != nullptr && theGame->sound != 0) {
+                theGame->SwitchSound(true);
+            }
+        });
         // Frames are drawn when the picture changes, not by the loop: at rest
         // the program sleeps until the next event.
         exitCode = QApplication::exec();

@@ -69,7 +69,10 @@ constexpr int LEAST_VIEW_HEIGHT = STATUS_PANEL_HEIGHT + 160;
 
 MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     setWindowTitle("Quarvel");
-    setWindowIcon(ProgramIcon());
+    // Reading the icons wakes every picture format Qt has: it waits until the
+    // first frame is drawn.
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowIcon(ProgramIcon()); }, Qt::QueuedConnection);
     view = new GameView(game, this);
     // The view fills the client area at whatever size the window is given;
     // the first run opens it at the classic size.

@@ -2,7 +2,9 @@
 // size with a view that only clears, a one-second label over it, and a view
 // that draws again on every move of the pointer, paced as the game paces its
 // frames (at most one a screen refresh). The program benchmark measures it
-// beside the game, as the floor no drawing loop can go below.
+// beside the game, as the floor no drawing loop can go below. With --plain,
+// the window holds the one-second label alone, without OpenGL: the floor of
+// a clock that ticks.
 #include <GL/gl.h>
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QOpenGLWidget>
 #include <QScreen>
 #include <QTimer>
+#include <cstring>
+#include <memory>
 
 #include "app/FrameCounter.h"
 #include "app/FramePacing.h"
@@ -77,11 +81,41 @@ class FloorView : public QOpenGLWidget {
     FrameCounter counter;
 };
 
+// The label alone in a plain window; the right button starts it.
+class PlainClock : public QWidget {
+  public:
+    PlainClock() {
+        setFixedSize(500, 464);
+        setWindowTitle("Floor clock");
+        label = new QLabel("000", this);
+        label->setGeometry(440, 0, 60, 32);
+        QObject::connect(&clock, &QTimer::timeout, label, [this] { label->setNum(++seconds); });
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::RightButton && !clock.isActive()) {
+            clock.start(1000);
+        }
+    }
+
+  private:
+    QLabel* label = nullptr;
+    QTimer clock;
+    int seconds = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    FloorView view;
-    view.show();
+    const bool plain = argc > 1 && std::strcmp(argv[1], "--plain") == 0;
+    std::unique_ptr<QWidget> window;
+    if (plain) {
+        window = std::make_unique<PlainClock>();
+    } else {
+        window = std::make_unique<FloorView>();
+    }
+    window->show();
     return application.exec();
 }

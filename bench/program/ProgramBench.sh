@@ -6,7 +6,8 @@
 # default board and on the 20,480 cells of Geodesic Sphere 320 at division 4),
 # the frames it presents a second meanwhile, and the time from its start to
 # its first frame (the median of several starts) with the frames drawn by the
-# time it rests. Ratios against the floor close the table.
+# time it rests. The clock is also set beside a one-second label in a plain
+# window, without OpenGL. Ratios against the floor close the table.
 #   ProgramBench.sh build-folder   (needs DISPLAY, xdotool)
 set -uo pipefail
 build=$(realpath "$1")
@@ -29,26 +30,28 @@ cp "$build/quarvel" "$work/program/quarvel"
 for folder in objects texture locale sound resources; do
   [ -e "$build/$folder" ] && ln -s "$build/$folder" "$work/program/$folder"
 done
-ticksPerSecond=$(getconf CLK_TCK)
 settings="$XDG_CONFIG_HOME/Tarnwick/Quarvel.conf"
 settingsTool="$build/tests/e2e/quarvel-settings"
 
-cpuTicks() {  # user + system time of the whole process, every thread
-  sed 's/^.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }'
+# Time on the CPU of every thread of the process, in nanoseconds: a clock
+# that ticks once a second costs less than the 10 ms ticks of its user and
+# system time can show.
+cpuNanoseconds() {
+  cat "/proc/$pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'
 }
 frames() { local count; count=$(tr -dc 0-9 2>/dev/null <"$work/frames"); echo "${count:-0}"; }
 
 # Runs the command in the background while measuring; sets cpu and rate.
 measure() {
-  local ticks0 frames0 start ticks1 frames1 end
-  ticks0=$(cpuTicks) frames0=$(frames) start=$(date +%s.%N)
+  local used0 frames0 start used1 frames1 end
+  used0=$(cpuNanoseconds) frames0=$(frames) start=$(date +%s.%N)
   "$@" &
   local driver=$!
   sleep "$seconds"
-  ticks1=$(cpuTicks) frames1=$(frames) end=$(date +%s.%N)
+  used1=$(cpuNanoseconds) frames1=$(frames) end=$(date +%s.%N)
   wait "$driver"
-  cpu=$(awk -v t="$((ticks1 - ticks0))" -v hz="$ticksPerSecond" -v s0="$start" -v s1="$end" \
-    'BEGIN { printf "%.1f", 100 * t / hz / (s1 - s0) }')
+  cpu=$(awk -v t="$((used1 - used0))" -v s0="$start" -v s1="$end" \
+    'BEGIN { printf "%.2f", 100 * t / 1e9 / (s1 - s0) }')
   rate=$(awk -v f="$((frames1 - frames0))" -v s0="$start" -v s1="$end" \
     'BEGIN { printf "%.1f", f / (s1 - s0) }')
 }
@@ -100,6 +103,17 @@ stop() {
   wait "$pid" 2>/dev/null
   pid=
   rm -f "$work/frames"
+}
+
+# subject title command...: the clock figure alone.
+clock() {
+  local subject=$1
+  launch "$@"
+  xdotool mousemove "$x" "$y" click 3
+  sleep 1.5
+  measure sleep 0
+  eval "${subject}Clock=$cpu"
+  stop
 }
 
 # subject title command...: the hover figures alone.
@@ -161,6 +175,7 @@ run() {
 
 run game '^Quarvel$' "$work/program/quarvel"
 run floor '^Floor view$' "$build/bench/quarvel-floor-view"
+clock plain '^Floor clock$' "$build/bench/quarvel-floor-view" --plain
 startup game "$work/program/quarvel"
 startup floor "$build/bench/quarvel-floor-view"
 bigHover=- bigHoverRate=-
@@ -176,6 +191,7 @@ echo "Whole program under the X server, $seconds s each (CPU in % of one core),"
 printf '%-36s %10s %10s\n' "" game floor
 printf '%-36s %10s %10s\n' "CPU at rest on a dealt board" "$gameRest" "$floorRest"
 printf '%-36s %10s %10s\n' "CPU with the clock running" "$gameClock" "$floorClock"
+printf '%-36s %10s %10s\n' "  a 1 Hz label in a plain window" "" "$plainClock"
 printf '%-36s %10s %10s\n' "CPU during a drag" "$gameDrag" "$floorDrag"
 printf '%-36s %10s %10s\n' "frames a second during the drag" "$gameRate" "$floorRate"
 printf '%-36s %10s %10s\n' "CPU, pointer moving, default board" "$gameHover" "$floorHover"
@@ -185,4 +201,5 @@ printf '%-36s %10s %10s\n' "  frames a second" "$bigHoverRate" "$floorHoverRate"
 printf '%-36s %10s %10s\n' "start to first frame, median ms" "$gameStart" "$floorStart"
 printf '%-36s %10s %10s\n' "frames drawn at start" "$gameStartFrames" "$floorStartFrames"
 echo "Ratios: hover 20,480 cells / default board $(ratio "$bigHover" "$gameHover")," \
-  "/ floor $(ratio "$bigHover" "$floorHover"); start-up / floor $(ratio "$gameStart" "$floorStart")"
+  "/ floor $(ratio "$bigHover" "$floorHover"); start-up / floor $(ratio "$gameStart" "$floorStart");" \
+  "clock / plain label $(ratio "$gameClock" "$plainClock")"
