@@ -238,17 +238,23 @@ Render::BoardPictureKey Render::PictureKeyNow(const Board* board, const ViewStat
     key.board = board;
     key.cellCount = DrawnCellCount(*board);
     std::uint64_t flags = DIGEST_START;
-    std::uint64_t geometry = DIGEST_START;
     for (std::uint32_t i = 0; i < key.cellCount; ++i) {
-        const Cell& cell = board->cells[i];
-        flags = Digest(flags, cell.flags);
-        geometry =
-            Digest(geometry, std::uint64_t{cell.vertexCount} | std::uint64_t{cell.corners[0]} << 8 |
-                                 std::uint64_t{cell.corners[1]} << 24 |
-                                 std::uint64_t{cell.corners[2]} << 40);
+        flags = Digest(flags, board->cells[i].flags);
     }
-    for (const VertexPosition& v : board->vertices) {
-        geometry = Digest(Digest(Digest(geometry, Bits(v[0])), Bits(v[1])), Bits(v[2]));
+    // A built board's stamp stands for its geometry; one made by hand may
+    // have moved its corners in place.
+    std::uint64_t geometry = Digest(DIGEST_START, board->geometryStamp);
+    if (board->geometryStamp == 0) {
+        for (std::uint32_t i = 0; i < key.cellCount; ++i) {
+            const Cell& cell = board->cells[i];
+            geometry = Digest(geometry, std::uint64_t{cell.vertexCount} |
+                                            std::uint64_t{cell.corners[0]} << 8 |
+                                            std::uint64_t{cell.corners[1]} << 24 |
+                                            std::uint64_t{cell.corners[2]} << 40);
+        }
+        for (const VertexPosition& v : board->vertices) {
+            geometry = Digest(Digest(Digest(geometry, Bits(v[0])), Bits(v[1])), Bits(v[2]));
+        }
     }
     key.flagDigest = flags;
     key.geometryDigest = geometry;
