@@ -63,6 +63,12 @@ lost=
 for y in $(seq 76 40 356); do
   for x in $(seq 90 40 410); do
     [ $(( (x - 250) * (x - 250) + (y - 216) * (y - 216) )) -le $((170 * 170)) ] || continue
+    # The pointer leaves the board first: a click on a cell an earlier one
+    # opened changes nothing but the mark, and that only when the mark comes
+    # from elsewhere.
+    previous=$(frames)
+    xdotool mousemove --window "$window" 4 $((top + 216))
+    wait_until 2 drawn_after "$previous"
     clicked=$(date +%s%N)
     previous=$(frames)
     xdotool mousemove --window "$window" "$x" $((top + y)) click 1
