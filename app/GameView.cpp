@@ -159,10 +159,13 @@ int GameView::DrawFrame() {
     if (key.Reusable() && bufferHolds && ShownNow(key) == onScreen) {
         return -1;
     }
+    const bool sameBoardShown =
+        bufferHolds && onScreen.board == key && onScreen.buffer == defaultFramebufferObject();
     bufferHolds = false;
-    if (key.Reusable() && key == pictureKey && ShowBoardPicture()) {
+    if (key.Reusable() && key == pictureKey && ShowBoardPicture(sameBoardShown)) {
         Render::DrawMarks(*game.board, game, look, hint);
         onScreen = ShownNow(key);
+        marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
         bufferHolds = true;
         return 1;
     }
@@ -179,6 +182,7 @@ int GameView::DrawFrame() {
     Render::DrawMarks(*game.board, game, look, hint);
     if (key.Reusable()) {
         onScreen = ShownNow(key);
+        marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
         bufferHolds = true;
     }
     return 1;
@@ -235,6 +239,21 @@ void GameView::PrepareBoardCopy() {
     doneCurrent();
 }
 
+// Where the last marks were, the board comes back as it was under them; the
+// rest of the buffer holds it already.
+void GameView::BlitBoxes(std::uint32_t from, std::uint32_t to,
+                         const std::vector<Render::PixelBox>& boxes) {
+    QOpenGLExtraFunctions* gl = context()->extraFunctions();
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    for (const Render::PixelBox& box : boxes) {
+        gl->glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom,
+                              box.right, box.top, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+    }
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+}
+
 // A copy in the GPU's memory of what was just drawn; without the blit (an
 // old driver) every frame draws the board whole, as before.
 bool GameView::KeepBoardPicture(const Render::BoardPictureKey& key) {
@@ -256,9 +275,13 @@ bool GameView::KeepBoardPicture(const Render::BoardPictureKey& key) {
     return true;
 }
 
-bool GameView::ShowBoardPicture() {
+bool GameView::ShowBoardPicture(bool underMarksOnly) {
     if (boardPicture == nullptr) {
         return false;
+    }
+    if (underMarksOnly) {
+        BlitBoxes(boardPicture->handle(), defaultFramebufferObject(), marksOnScreen);
+        return true;
     }
     BlitFrame(boardPicture->handle(), defaultFramebufferObject(), pictureKey.width,
               pictureKey.height);

@@ -9,6 +9,7 @@
 
 #include "app/FrameCounter.h"
 #include "render/Frame.h"
+#include "render/Marks.h"
 
 class Game;
 class QLabel;
@@ -66,8 +67,12 @@ class GameView : public QOpenGLWidget {
     bool KeepBoardPicture(const Render::BoardPictureKey& key);
     bool PictureCopyPrepared();
     void PrepareBoardCopy();
-    bool ShowBoardPicture();
+    // The kept picture into the view's buffer: only where the marks on
+    // screen lie when the buffer holds the same board under them, else whole.
+    bool ShowBoardPicture(bool underMarksOnly);
     void BlitFrame(std::uint32_t from, std::uint32_t to, int wide, int high);
+    void BlitBoxes(std::uint32_t from, std::uint32_t to,
+                   const std::vector<Render::PixelBox>& boxes);
 
     Game& game;
     // Wheel turns of less than a notch (touch pads) add up until one is whole.
@@ -100,6 +105,8 @@ class GameView : public QOpenGLWidget {
     };
     ShownFrame ShownNow(const Render::BoardPictureKey& key) const;
     ShownFrame onScreen;
+    // Where the marks of that frame lie in the buffer.
+    std::vector<Render::PixelBox> marksOnScreen;
     bool bufferHolds = false;
 };
 

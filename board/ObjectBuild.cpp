@@ -30,6 +30,7 @@ std::uint32_t ObjectLibrary::Build(std::int32_t index, std::uint32_t division) {
     board.vertices.swap(built.vertices);
     board.cells.swap(built.cells);
     board.cellCount = static_cast<std::uint32_t>(board.cells.size());
+    board.geometryStamp = NewGeometryStamp();
 
     // The choice is the user's; tools and tests without one only get the
     // board.

@@ -91,6 +91,7 @@ void ObjectLibrary::Release() {
     board.vertices.clear();
     board.vertices.shrink_to_fit();
     board.cellCount = 0;
+    board.geometryStamp = 0;
     board.name = nullptr;
     for (auto& object : objects) {
         object.reset();

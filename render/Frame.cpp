@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "render/Badge.h"
 #include "render/CellCursor.h"
 #include "render/FrameRules.h"
+#include "render/Marks.h"
 
 namespace {
 
@@ -95,89 +97,8 @@ std::uint32_t DrawRun(const Board& board, std::uint32_t index, std::uint32_t cou
     return index;
 }
 
-struct Outline {
-    GLfloat width;
-    GLfloat red, green, blue;
-};
-// A dark rim under a bright line, so that the mark shows on light and on
-// dark cells alike; the neighbours get a thinner, cooler one.
-constexpr Outline HOVER_OUTLINE[2] = {{5.0f, 0.08f, 0.08f, 0.08f}, {2.5f, 1.0f, 0.86f, 0.1f}};
-constexpr Outline NEIGHBOUR_OUTLINE[2] = {{3.5f, 0.08f, 0.08f, 0.08f}, {1.5f, 0.55f, 0.9f, 1.0f}};
-// The outlines are drawn this share of the way towards the eye, so that the
-// cells they lie on never hide them.
-constexpr double TOWARDS_EYE = 0.004;
-
-void DrawOutline(const Board& board, const Cell& cell, const double (&eye)[3],
-                 const Outline (&outline)[2]) {
-    const std::size_t vertexCount = board.vertices.size();
-    for (const Outline& line : outline) {
-        glLineWidth(line.width);
-        glColor3f(line.red, line.green, line.blue);
-        glBegin(GL_LINE_LOOP);
-        for (std::uint32_t k = 0; k < cell.vertexCount && k < MAX_CORNERS; ++k) {
-            const std::uint16_t corner = cell.corners[k];
-            const VertexPosition& v =
-                board.vertices[corner < vertexCount ? corner : corner % vertexCount];
-            glVertex3d(v[0] + TOWARDS_EYE * (eye[0] - v[0]), v[1] + TOWARDS_EYE * (eye[1] - v[1]),
-                       v[2] + TOWARDS_EYE * (eye[2] - v[2]));
-        }
-        glEnd();
-    }
-}
-
-// The cell under the resting pointer and, when it shows a number, the
-// neighbours that the number counts. Only lines are added: the fill of every
-// cell, the pressed ones among them, stays as it is.
-void DrawHoverMarks(const Board& board, std::uint32_t count, std::int32_t hoverCell,
-                    const double (&viewInverse)[16], double viewDistance) {
-    if (hoverCell < 0 || static_cast<std::uint32_t>(hoverCell) >= count) {
-        return;
-    }
-    const double eye[3] = {viewInverse[8] * viewDistance, viewInverse[9] * viewDistance,
-                           viewInverse[10] * viewDistance};
-    const Cell& cell = board.cells[static_cast<std::size_t>(hoverCell)];
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    const std::uint8_t symbol = LookOfCell(cell.flags).symbol;
-    if (symbol >= 1 && symbol <= 7) {
-        for (std::uint32_t n = 0; n < cell.neighbourCount && n < MAX_NEIGHBOURS; ++n) {
-            const std::uint16_t neighbour = cell.neighbours[n];
-            if (neighbour < count) {
-                DrawOutline(board, board.cells[neighbour], eye, NEIGHBOUR_OUTLINE);
-            }
-        }
-    }
-    DrawOutline(board, cell, eye, HOVER_OUTLINE);
-    glLineWidth(1.0f);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-}
-
 std::uint32_t DrawnCellCount(const Board& board) {
     return std::min<std::uint32_t>(board.cellCount, static_cast<std::uint32_t>(board.cells.size()));
-}
-
-// A hint: the cells it proves get the pointer's mark, the numbers that prove
-// them the mark of the numbers' neighbours.
-void DrawHintMarks(const Board& board, std::uint32_t count, const Hint& hint,
-                   const double (&viewInverse)[16], double viewDistance) {
-    const double eye[3] = {viewInverse[8] * viewDistance, viewInverse[9] * viewDistance,
-                           viewInverse[10] * viewDistance};
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    for (std::uint16_t number : hint.proof.numbers) {
-        if (number < count) {
-            DrawOutline(board, board.cells[number], eye, NEIGHBOUR_OUTLINE);
-        }
-    }
-    for (std::uint16_t cell : hint.cells) {
-        if (cell < count) {
-            DrawOutline(board, board.cells[cell], eye, HOVER_OUTLINE);
-        }
-    }
-    glLineWidth(1.0f);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
 }
 
 }  // namespace
@@ -275,22 +196,16 @@ int Render::DrawBoardPicture(Board* board, ViewState& view, GameHost& host, cons
 // mark would sit on them. The keyboard's cursor looks the same.
 void Render::DrawMarks(const Board& board, const ViewState& view, const FrameLook& look,
                        const Hint* hint) {
-    if (board.animation == ANIM_EXPLODING || look.hidden) {
+    const std::vector<MarkOutline> outlines = MarkOutlines(board, view, look, hint);
+    if (outlines.empty()) {
         return;
     }
-    const std::uint32_t count = DrawnCellCount(board);
     double modelView[16];
     std::copy(std::begin(view.viewRotation), std::end(view.viewRotation), std::begin(modelView));
     modelView[14] = -view.viewDistance;
     glPushMatrix();
     glLoadMatrixd(modelView);
-    if (hint != nullptr) {
-        DrawHintMarks(board, count, *hint, view.viewInverse, view.viewDistance);
-    }
-    DrawHoverMarks(board, count, view.hoverCell, view.viewInverse, view.viewDistance);
-    if (view.cursorCell != view.hoverCell) {
-        DrawHoverMarks(board, count, view.cursorCell, view.viewInverse, view.viewDistance);
-    }
+    DrawMarkOutlines(board, view, outlines);
     glPopMatrix();
 }
 
@@ -323,17 +238,23 @@ Render::BoardPictureKey Render::PictureKeyNow(const Board* board, const ViewStat
     key.board = board;
     key.cellCount = DrawnCellCount(*board);
     std::uint64_t flags = DIGEST_START;
-    std::uint64_t geometry = DIGEST_START;
     for (std::uint32_t i = 0; i < key.cellCount; ++i) {
-        const Cell& cell = board->cells[i];
-        flags = Digest(flags, cell.flags);
-        geometry =
-            Digest(geometry, std::uint64_t{cell.vertexCount} | std::uint64_t{cell.corners[0]} << 8 |
-                                 std::uint64_t{cell.corners[1]} << 24 |
-                                 std::uint64_t{cell.corners[2]} << 40);
+        flags = Digest(flags, board->cells[i].flags);
     }
-    for (const VertexPosition& v : board->vertices) {
-        geometry = Digest(Digest(Digest(geometry, Bits(v[0])), Bits(v[1])), Bits(v[2]));
+    // A built board's stamp stands for its geometry; one made by hand may
+    // have moved its corners in place.
+    std::uint64_t geometry = Digest(DIGEST_START, board->geometryStamp);
+    if (board->geometryStamp == 0) {
+        for (std::uint32_t i = 0; i < key.cellCount; ++i) {
+            const Cell& cell = board->cells[i];
+            geometry = Digest(geometry, std::uint64_t{cell.vertexCount} |
+                                            std::uint64_t{cell.corners[0]} << 8 |
+                                            std::uint64_t{cell.corners[1]} << 24 |
+                                            std::uint64_t{cell.corners[2]} << 40);
+        }
+        for (const VertexPosition& v : board->vertices) {
+            geometry = Digest(Digest(Digest(geometry, Bits(v[0])), Bits(v[1])), Bits(v[2]));
+        }
     }
     key.flagDigest = flags;
     key.geometryDigest = geometry;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "render/CellGrid.h"
 #include "render/CellHit.h"
 #include "render/ViewSize.h"
 
@@ -20,6 +23,18 @@ constexpr double SAME_PLACE = 1e-12;
 RayVector Turn(const double (&m)[16], double x, double y, double z) {
     return {m[0] * x + m[4] * y + m[8] * z, m[1] * x + m[5] * y + m[9] * z,
             m[2] * x + m[6] * y + m[10] * z};
+}
+
+// The grid of the board last picked on, made again when another build is in
+// play; a board made by hand has none (its corners may move in place).
+const CellGrid& GridOf(const Board& board) {
+    static std::uint64_t stamp = 0;
+    static std::unique_ptr<CellGrid> grid;
+    if (grid == nullptr || stamp != board.geometryStamp) {
+        grid = std::make_unique<CellGrid>(board);
+        stamp = board.geometryStamp;
+    }
+    return *grid;
 }
 
 struct PointerHit {
@@ -56,20 +71,33 @@ PointerHit HitAt(const Board* board, const ViewState& view, std::int16_t pointer
 
     double best = FARTHEST;
     double bestAlong = 0.0;
-    // The cells array may hold more records than cellCount says; only the
-    // counted ones are in play.
-    const std::uint32_t count =
-        std::min<std::uint32_t>(board->cellCount, static_cast<std::uint32_t>(board->cells.size()));
-    for (std::uint32_t i = 0; i < count; ++i) {
+    // In ascending order, as every cell would be taken, so that ties go the
+    // same way.
+    auto consider = [&](std::uint32_t i) {
         const double along = HitCell(*board, board->cells[i], ray, EDGE_ON);
         if (!(along > 0.0)) {
-            continue;
+            return;
         }
         const double distance = along * rayLength;
         if (distance < best * (1.0 - SAME_PLACE)) {
             best = distance;
             bestAlong = along;
             hit.cell = static_cast<std::int32_t>(i);
+        }
+    };
+    if (board->geometryStamp != 0) {
+        std::vector<std::uint32_t> near;
+        GridOf(*board).CellsNear(ray, near);
+        for (std::uint32_t i : near) {
+            consider(i);
+        }
+    } else {
+        // The cells array may hold more records than cellCount says; only
+        // the counted ones are in play.
+        const std::uint32_t count = std::min<std::uint32_t>(
+            board->cellCount, static_cast<std::uint32_t>(board->cells.size()));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            consider(i);
         }
     }
     if (hit.cell >= 0) {

@@ -3,16 +3,18 @@
 # window with an OpenGL view (the floor): the share of one core it uses at
 # rest on a dealt board, with the clock running, during a left-button drag
 # and while the pointer moves over the board with no button held (on the
-# default board and on the 20,480 cells of Geodesic Sphere 320 at division 4),
-# the frames it presents a second meanwhile, and the time from its start to
-# its first frame (the median of several starts) with the frames drawn by the
-# time it rests. The clock is also set beside a one-second label in a plain
-# window, without OpenGL. Ratios against the floor close the table.
+# default board and on the 20,480 cells of Geodesic Sphere 320 at division 4,
+# each the median of several runs taken in turn with the floor's), the frames
+# it presents a second meanwhile, and the time from its start to its first
+# frame (the median of several starts) with the frames drawn by the time it
+# rests. The clock is also set beside a one-second label in a plain window,
+# without OpenGL. Ratios against the floor close the table.
 #   ProgramBench.sh build-folder   (needs DISPLAY, xdotool)
 set -uo pipefail
 build=$(realpath "$1")
 seconds=${QUARVEL_BENCH_SECONDS:-10}
 starts=${QUARVEL_BENCH_STARTS:-9}
+repeats=${QUARVEL_BENCH_REPEATS:-3}
 if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   echo "program benchmark: no display or no xdotool, skipped"
   exit 0
@@ -87,7 +89,8 @@ launch() {
   (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$work/frames" "$@") &
   pid=$!
   window=
-  for _ in $(seq 1 100); do
+  # A big board on a busy machine may take a while to come up.
+  for _ in $(seq 1 300); do
     window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
@@ -116,16 +119,18 @@ clock() {
   stop
 }
 
-# subject title command...: the hover figures alone.
+# subject title command...: the hover figures alone, added to the subject's
+# list of runs.
 hover() {
   local subject=$1
   launch "$@"
   local steps
   read -r -a steps <<<"$(hoverSteps "$x" "$y")"
   measure xdotool "${steps[@]}"
-  eval "${subject}Hover=$cpu ${subject}HoverRate=$rate"
+  eval "${subject}HoverRuns+=($cpu) ${subject}HoverRateRuns+=($rate)"
   stop
 }
+median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 # subject command...: the median time from the start to the first frame, in
 # ms, and the most frames drawn by the time the window rests.
@@ -167,9 +172,6 @@ run() {
   read -r -a steps <<<"$(dragSteps "$x" "$y")"
   measure xdotool "${steps[@]}"
   eval "${subject}Drag=$cpu ${subject}Rate=$rate"
-  read -r -a steps <<<"$(hoverSteps "$x" "$y")"
-  measure xdotool "${steps[@]}"
-  eval "${subject}Hover=$cpu ${subject}HoverRate=$rate"
   stop
 }
 
@@ -178,12 +180,29 @@ run floor '^Floor view$' "$build/bench/quarvel-floor-view"
 clock plain '^Floor clock$' "$build/bench/quarvel-floor-view" --plain
 startup game "$work/program/quarvel"
 startup floor "$build/bench/quarvel-floor-view"
+# The pointer moving: the game on the default board (no settings, as at a
+# first start) and on the big one, and the floor, in turn, several times.
+gameHoverRuns=() gameHoverRateRuns=() bigHoverRuns=() bigHoverRateRuns=()
+floorHoverRuns=() floorHoverRateRuns=()
+for _ in $(seq 1 "$repeats"); do
+  rm -f "$settings"
+  hover game '^Quarvel$' "$work/program/quarvel"
+  if [ -x "$settingsTool" ]; then
+    rm -f "$settings"
+    "$settingsTool" "$settings" write text Board "Geodesic Sphere 320"
+    "$settingsTool" "$settings" write number Division 4
+    hover big '^Quarvel$' "$work/program/quarvel"
+  fi
+  hover floor '^Floor view$' "$build/bench/quarvel-floor-view"
+done
 bigHover=- bigHoverRate=-
-if [ -x "$settingsTool" ]; then
-  "$settingsTool" "$settings" write text Board "Geodesic Sphere 320"
-  "$settingsTool" "$settings" write number Division 4
-  hover big '^Quarvel$' "$work/program/quarvel"
-fi
+for subject in game big floor; do
+  eval "runs=(\"\${${subject}HoverRuns[@]}\")"
+  [ "${#runs[@]}" -gt 0 ] || continue
+  eval "${subject}HoverAll=\"${runs[*]}\" ${subject}Hover=$(median "${runs[@]}")"
+  eval "rates=(\"\${${subject}HoverRateRuns[@]}\")"
+  eval "${subject}HoverRate=$(median "${rates[@]}")"
+done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "-") printf "%.2f", a / b; else print "-" }'; }
 
 echo "Whole program under the X server, $seconds s each (CPU in % of one core)," \
@@ -194,6 +213,8 @@ printf '%-36s %10s %10s\n' "CPU with the clock running" "$gameClock" "$floorCloc
 printf '%-36s %10s %10s\n' "  a 1 Hz label in a plain window" "" "$plainClock"
 printf '%-36s %10s %10s\n' "CPU during a drag" "$gameDrag" "$floorDrag"
 printf '%-36s %10s %10s\n' "frames a second during the drag" "$gameRate" "$floorRate"
+echo "Pointer moving: the median of $repeats runs each (game: ${gameHoverAll:-}; 20,480 cells:" \
+  "${bigHoverAll:-}; floor: ${floorHoverAll:-})"
 printf '%-36s %10s %10s\n' "CPU, pointer moving, default board" "$gameHover" "$floorHover"
 printf '%-36s %10s %10s\n' "  frames a second" "$gameHoverRate" "$floorHoverRate"
 printf '%-36s %10s %10s\n' "CPU, pointer moving, 20,480 cells" "$bigHover" "$floorHover"

@@ -104,6 +104,9 @@ struct Scene {
     TextureAtlas* atlas = nullptr;
     FinishingHost host;
     Board boards[3];
+    // The largest board as made by hand, which is picked by a look at every
+    // cell: the built ones go through the grid of the cells near the ray.
+    Board everyCell;
 };
 Scene scene;
 
@@ -240,6 +243,17 @@ void Pick(benchmark::State& state) {
     }
 }
 
+void PickEveryCell(benchmark::State& state) {
+    scene.game->board = &scene.everyCell;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        auto [x, y] = Click(n++);
+        scene.game->mouseX = static_cast<std::int16_t>(x);
+        scene.game->mouseY = static_cast<std::int16_t>(y);
+        benchmark::DoNotOptimize(scene.game->PickCell());
+    }
+}
+
 void PickAngleSum(benchmark::State& state) {
     Board& board = scene.boards[2];
     std::int64_t n = 0;
@@ -280,6 +294,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 "pick of %u cells: %.3f ms (target 5 ms), angle-sum pick %.3f ms, ratio %.2fx\n",
                 scene.boards[2].cellCount, pick->second, angleSum->second,
                 pick->second / angleSum->second);
+        }
+        auto everyCell = milliseconds.find("PickEveryCell");
+        if (pick != milliseconds.end() && everyCell != milliseconds.end()) {
+            std::printf("pick through the grid / a look at every cell: %.4f ms / %.3f ms, %.3fx\n",
+                        pick->second, everyCell->second, pick->second / everyCell->second);
         }
     }
 
@@ -332,8 +351,12 @@ int main(int argc, char** argv) {
     scene.view = &view;
     scene.game = &game;
     scene.atlas = &atlas;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         scene.boards[i] = TorusBoard(SHAPES[i].rings, SHAPES[i].segments);
+        scene.boards[i].geometryStamp = NewGeometryStamp();
+    }
+    scene.everyCell = scene.boards[2];
+    scene.everyCell.geometryStamp = 0;
 
     // The two picks must find the same cells before their times mean
     // anything; they part only where the angle sum drops a cell seen at a
@@ -357,6 +380,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("Arrays", Arrays_)->Arg(i)->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("Pick", Pick)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PickEveryCell", PickEveryCell)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PickAngleSum", PickAngleSum)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -202,6 +202,18 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
             ASSERT_FALSE(marked.isNull());
             EXPECT_NE(marked, bare) << "no mark was drawn";
             EXPECT_TRUE(marked == whole) << "the kept board with its marks is not the full redraw";
+
+            // From that full redraw the pointer steps onto a neighbour, over
+            // its old mark, and the cursor goes: what the old marks covered,
+            // depth too, must be the board again.
+            const Cell& last = board.cells[static_cast<std::size_t>(seen[seen.size() - 1])];
+            game.hoverCell = last.neighbours[0];
+            game.cursorCell = -1;
+            const QImage stepped = view->grabFramebuffer();
+            EXPECT_EQ(view->BoardDraws(), drawn + 2) << "a moved mark drew the board again";
+            view->DropBoardPicture();
+            EXPECT_TRUE(stepped == view->grabFramebuffer())
+                << "a mark moved onto a neighbour left the kept board unlike the full redraw";
         }
     }
     game.board = nullptr;

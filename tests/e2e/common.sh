@@ -188,10 +188,15 @@ wait_for_exit() {  # what the run was: checks that the program ended with 0
 # Escape ends the program at once when no game is in play; with one it asks
 # first, and Alt+X answers Exit.
 ended_or_asked() { ended || more_shown "$1"; }  # windows shown before
+shown_list() { xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null | sort; }
 escape_to_exit() {
-  local before
-  before=$(shown)
+  local before list question
+  before=$(shown) list=$(shown_list)
   xdotool key Escape
   wait_until 20 ended_or_asked "$before"
-  ended || xdotool key alt+x
+  ended && return
+  # The question, focused first, so that its key reaches it on a busy machine.
+  question=$(comm -13 <(printf '%s\n' "$list") <(shown_list) | head -n 1)
+  [ -n "$question" ] && focus "$question"
+  xdotool key alt+x
 }

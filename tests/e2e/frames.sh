@@ -59,22 +59,20 @@ settled_since "$before" "a change of language"
 
 # Clicks over the sphere, a grid across its middle, until one opens a mine:
 # the explosion then keeps drawing on its own long after the click's frame.
-# The first click opens a closed cell and must draw; a later one may land on
-# a cell an earlier opening reached, which changes nothing and draws nothing.
 lost=
-clicks=0
 for y in $(seq 76 40 356); do
   for x in $(seq 90 40 410); do
     [ $(( (x - 250) * (x - 250) + (y - 216) * (y - 216) )) -le $((170 * 170)) ] || continue
+    # The pointer leaves the board first: a click on a cell an earlier one
+    # opened changes nothing but the mark, and that only when the mark comes
+    # from elsewhere.
+    previous=$(frames)
+    xdotool mousemove --window "$window" 4 $((top + 216))
+    wait_until 2 drawn_after "$previous"
     clicked=$(date +%s%N)
     previous=$(frames)
     xdotool mousemove --window "$window" "$x" $((top + y)) click 1
-    clicks=$((clicks + 1))
-    if [ "$clicks" -eq 1 ]; then
-      wait_for_frame "$previous" "the first click, at $x $y"
-    else
-      wait_until 2 drawn_after "$previous" || continue
-    fi
+    wait_for_frame "$previous" "the click at $x $y"
     before=$(frames)
     # An opened mine goes on drawing by itself, 60 frames a second: five more
     # within 0.3 s. Any other click's picture holds still that long.

@@ -243,4 +243,53 @@ TEST_F(PickTest, AFaceSeenAtAGrazingAngleCountsWhenTheRayMeetsItsFront) {
     EXPECT_EQ(PickAt(x, y), -1);
 }
 
+// A built board is picked through a grid of the cells near the ray; what it
+// finds must be what a look at every cell finds, ties and shared edges and
+// an eye inside the solid's bounds included. Each board is picked twice:
+// stamped as a build, and as made by hand.
+TEST_F(PickTest, PickingThroughTheGridFindsWhatEveryCellWouldFind) {
+    // Three squares in one place, and shared edges, on a flat board seen
+    // from both sides.
+    UseSquares({{-0.5, -0.5}, {-0.5, -0.5}, {0.0, -0.5}, {-0.5, 0.0}, {-0.5, -0.5}}, 0.5);
+    Board flat = board;
+    const double outOfScreen[3] = {0.0, 0.0, 1.0};
+    for (std::uint32_t i = 0; i < board.cellCount; ++i) {
+        flat.cells.push_back(board.cells[i]);
+        SetNormal(flat.cells.back(), outOfScreen);
+    }
+    flat.cellCount = static_cast<std::uint32_t>(flat.cells.size());
+    Board boards[] = {QuadTorusBoard(16, 32), TriangleTorusBoard(9, 14), CubeBoard(), flat};
+    struct Turn {
+        double right, up;
+        int zoom;
+    };
+    const Turn turns[] = {{0, 0, 0}, {35, 20, 0}, {-120, 65, 6}, {-25, 15, 12}};
+    for (Board& byHand : boards) {
+        Board built = byHand;
+        built.geometryStamp = NewGeometryStamp();
+        for (const Turn& turn : turns) {
+            SCOPED_TRACE(::testing::Message() << byHand.cellCount << " cells, turned " << turn.right
+                                              << ", " << turn.up << ", zoom " << turn.zoom);
+            game->ResetView();
+            game->TurnView(turn.right, turn.up);
+            game->ZoomView(turn.zoom);
+            int hits = 0, differences = 0;
+            for (int y = 0; y < 432; y += 4) {
+                for (int x = 1; x < 500; x += 4) {
+                    game->board = &byHand;
+                    const std::int32_t everyCell = PickAt(x, y);
+                    game->board = &built;
+                    const std::int32_t throughGrid = PickAt(x, y);
+                    hits += everyCell >= 0;
+                    if (throughGrid != everyCell && ++differences <= 5) {
+                        ADD_FAILURE() << "pixel (" << x << ", " << y << "): every cell "
+                                      << everyCell << ", grid " << throughGrid;
+                    }
+                }
+            }
+            EXPECT_GT(hits, 100) << "too little of the board in sight to tell";
+        }
+    }
+}
+
 }  // namespace
