@@ -25,6 +25,10 @@
 //         the library reads at start: the file is left out
 //   0035  the help reader could not be confined by the kernel (no system
 //         call filter): it runs with the program's rights
+//   0036  statistics lines that cannot be read (kept as they stand)
+//   0037  a statistics file larger than the program ever writes (left alone)
+//   0038  a statistics file that cannot be read or is of a later version
+//   0039  the statistics file could not be written
 //   0040  a replay file could not be read (missing, not a plain file, too large)
 //   0041  a file opened as a replay does not begin as one
 //   0042  a replay file of a version this program does not know
@@ -34,10 +38,6 @@
 //   0045  the replay's board is not in the library, or no longer has the cells
 //         the replay was played on
 //   0046  a replay file could not be written
-//   0036  statistics lines that cannot be read (kept as they stand)
-//   0037  a statistics file larger than the program ever writes (left alone)
-//   0038  a statistics file that cannot be read or is of a later version
-//   0039  the statistics file could not be written
 inline constexpr const char* LOG_NO_TOOLBAR = "ERROR 0001: cannot create toolbar";
 inline constexpr const char* LOG_NO_LANGUAGE_MEMORY =
     "ERROR 0004: Can not allocate memory LANG_DATA";
@@ -84,15 +84,6 @@ inline constexpr const char* LOG_OBJECT_BUDGET =
     "ERROR 0034: Object files too large in all, file left out";
 inline constexpr const char* LOG_HELP_READER_UNCONFINED =
     "ERROR 0035: Help reader runs without a system call filter";
-// Replays: the file's path goes in place of %s (the board's name for 0045).
-inline constexpr const char* LOG_REPLAY_UNREADABLE = "ERROR 0040: Cannot read replay file: %s";
-inline constexpr const char* LOG_REPLAY_NOT_REPLAY = "ERROR 0041: Not a replay file: %s";
-inline constexpr const char* LOG_REPLAY_VERSION = "ERROR 0042: Unknown version of replay file: %s";
-inline constexpr const char* LOG_REPLAY_DAMAGED = "ERROR 0043: Damaged replay file: %s";
-inline constexpr const char* LOG_REPLAY_BEYOND_BOARD =
-    "ERROR 0044: Replay file names a cell beyond its board: %s";
-inline constexpr const char* LOG_REPLAY_NO_BOARD = "ERROR 0045: No board for the replay: %s";
-inline constexpr const char* LOG_REPLAY_NOT_SAVED = "ERROR 0046: Cannot write replay file: %s";
 // The statistics file (beside the player's data): lines that do not read as
 // records are kept as they stand and logged once a run; a file far larger
 // than the program writes, one it cannot read or one of a later version is
@@ -105,3 +96,12 @@ inline constexpr const char* LOG_STATISTICS_UNREADABLE =
     "ERROR 0038: Statistics file cannot be read or is of a later version, left alone";
 inline constexpr const char* LOG_STATISTICS_NOT_WRITTEN =
     "ERROR 0039: Statistics file could not be written";
+// Replays: the file's path goes in place of %s (the board's name for 0045).
+inline constexpr const char* LOG_REPLAY_UNREADABLE = "ERROR 0040: Cannot read replay file: %s";
+inline constexpr const char* LOG_REPLAY_NOT_REPLAY = "ERROR 0041: Not a replay file: %s";
+inline constexpr const char* LOG_REPLAY_VERSION = "ERROR 0042: Unknown version of replay file: %s";
+inline constexpr const char* LOG_REPLAY_DAMAGED = "ERROR 0043: Damaged replay file: %s";
+inline constexpr const char* LOG_REPLAY_BEYOND_BOARD =
+    "ERROR 0044: Replay file names a cell beyond its board: %s";
+inline constexpr const char* LOG_REPLAY_NO_BOARD = "ERROR 0045: No board for the replay: %s";
+inline constexpr const char* LOG_REPLAY_NOT_SAVED = "ERROR 0046: Cannot write replay file: %s";
