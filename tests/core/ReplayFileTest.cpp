@@ -15,6 +15,7 @@
 #include "base/Log.h"
 #include "base/LogMessages.h"
 #include "core/ReplayFile.h"
+#include "support/LogScope.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -75,25 +76,6 @@ void PutReal(std::vector<std::uint8_t>& bytes, std::size_t at, double value) {
     Put(bytes, at, bits, 8);
 }
 
-struct LogScope {
-    TemporaryFolder folder;
-    std::string path = folder.File("quarvel.log");
-    utlLog log{path.c_str()};
-    utlLog* saved = theLog;
-    LogScope() { theLog = &log; }
-    ~LogScope() { theLog = saved; }
-    std::string Text() const { return std::string(log.content.get(), log.contentLength); }
-    int Lines(const std::string& part) const {
-        int count = 0;
-        const std::string text = Text();
-        for (std::size_t at = text.find(part); at != std::string::npos;
-             at = text.find(part, at + 1)) {
-            ++count;
-        }
-        return count;
-    }
-};
-
 std::string WithoutPath(const char* format) {
     const std::string text = format;
     return text.substr(0, text.find("%s"));
@@ -113,7 +95,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackWhole) {
     Replay loaded;
     ASSERT_TRUE(LoadReplayFile(path, loaded));
     EXPECT_EQ(loaded, replay);
-    EXPECT_EQ(log.Lines("ERROR"), 0);
+    EXPECT_EQ(log.Count("ERROR"), 0u);
     EXPECT_FALSE(std::filesystem::exists(path + ".lock"))
         << "a replay leaves no lock file beside it";
 }
@@ -189,8 +171,8 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithOneLineEach) {
         const std::string path = log.folder.File("damaged.quarvel-replay");
         WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
         EXPECT_FALSE(LoadReplayFile(path, read)) << c.what;
-        EXPECT_EQ(log.Lines("ERROR"), 1) << c.what << "\n" << log.Text();
-        EXPECT_EQ(log.Lines(WithoutPath(c.line) + path), 1) << c.what << "\n" << log.Text();
+        EXPECT_EQ(log.Count("ERROR"), 1u) << c.what << "\n" << log.Text();
+        EXPECT_EQ(log.Count(WithoutPath(c.line) + path), 1u) << c.what << "\n" << log.Text();
     }
 }
 
@@ -216,8 +198,8 @@ TEST(ReplayFile, FilesThatCannotBeReadAreRefusedWithOneLine) {
         std::filesystem::resize_file(large, REPLAY_MAX_FILE_SIZE + 1);
     }
     EXPECT_FALSE(LoadReplayFile(large, read));
-    EXPECT_EQ(log.Lines(WithoutPath(LOG_REPLAY_UNREADABLE)), 3) << log.Text();
-    EXPECT_EQ(log.Lines("ERROR"), 3);
+    EXPECT_EQ(log.Count(WithoutPath(LOG_REPLAY_UNREADABLE)), 3u) << log.Text();
+    EXPECT_EQ(log.Count("ERROR"), 3u);
 }
 
 TEST(ReplayFile, AFileThatCannotBeWrittenIsLoggedAndLeftAsItWas) {
@@ -226,7 +208,7 @@ TEST(ReplayFile, AFileThatCannotBeWrittenIsLoggedAndLeftAsItWas) {
     std::filesystem::create_directory(folder);
     EXPECT_FALSE(SaveReplayFile(folder, SampleReplay()));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(log.Lines(WithoutPath(LOG_REPLAY_NOT_SAVED)), 1) << log.Text();
+    EXPECT_EQ(log.Count(WithoutPath(LOG_REPLAY_NOT_SAVED)), 1u) << log.Text();
 }
 
 }  // namespace

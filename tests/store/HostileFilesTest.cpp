@@ -17,31 +17,11 @@
 #include "base/Log.h"
 #include "base/LogMessages.h"
 #include "store/Registry.h"
+#include "support/LogScope.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A log of the test's own in place of theLog.
-struct LogScope {
-    TemporaryFolder folder;
-    std::string path = folder.File("quarvel.log");
-    utlLog log{path.c_str()};
-    utlLog* saved = theLog;
-    LogScope() { theLog = &log; }
-    ~LogScope() { theLog = saved; }
-
-    std::string Text() const { return std::string(log.content.get(), log.contentLength); }
-    std::size_t Count(const std::string& line) const {
-        std::size_t count = 0;
-        const std::string text = Text();
-        for (std::size_t at = text.find(line); at != std::string::npos;
-             at = text.find(line, at + 1)) {
-            ++count;
-        }
-        return count;
-    }
-};
 
 std::string RefusalLine(const std::string& path) {
     std::string format = LOG_REFUSED_PATH;

@@ -17,31 +17,13 @@
 #include "core/Rules.h"
 #include "settings/Statistics.h"
 #include "settings/StatisticsFile.h"
+#include "support/LogScope.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBoards.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct LogScope {
-    TemporaryFolder folder;
-    std::string path = folder.File("quarvel.log");
-    utlLog log{path.c_str()};
-    utlLog* saved = theLog;
-    LogScope() { theLog = &log; }
-    ~LogScope() { theLog = saved; }
-
-    std::size_t Count(const std::string& line) const {
-        const std::string text(log.content.get(), log.contentLength);
-        std::size_t count = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos;
-             at = text.find(line, at + 1)) {
-            ++count;
-        }
-        return count;
-    }
-};
 
 std::string LinesLine(unsigned count) {
     char line[160];
