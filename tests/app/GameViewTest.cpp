@@ -44,6 +44,23 @@ QApplication& Application() {
     return application;
 }
 
+// Mesa's driver keeps a little of what frame buffer objects leave behind
+// until it is unloaded, and it is unloaded before the leak check at exit,
+// which then cannot name it. Kept loaded, its allocations are named and the
+// suppressions of the driver's own leaks hold.
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string_view::npos ||
+                name.find("libgallium") != std::string_view::npos) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
 // The view moves to another window, and its own window is made anew (as
 // when a window system takes it away); the game in progress must survive
 // that, with its atlas in whatever context the view draws with then.
@@ -64,6 +81,7 @@ TEST(GameView, AViewMadeAnewKeepsTheSceneAndTheAtlasButDealsNothing) {
         first->show();
         ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
         ASSERT_TRUE(view->Ready());
+        KeepGlDriverLoaded();
         view->makeCurrent();
         atlas.Upload();
         view->doneCurrent();
@@ -94,23 +112,6 @@ TEST(GameView, AViewMadeAnewKeepsTheSceneAndTheAtlasButDealsNothing) {
 struct TurnCase {
     double right, up;
 };
-
-// Mesa's driver keeps a little of what frame buffer objects leave behind
-// until it is unloaded, and it is unloaded before the leak check at exit,
-// which then cannot name it. Kept loaded, its allocations are named and the
-// suppressions of the driver's own leaks hold.
-void KeepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string_view::npos ||
-                name.find("libgallium") != std::string_view::npos) {
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 // When only the marks move the view shows its kept picture of the board with
 // the marks over it; that must be the very picture a full redraw makes, on
@@ -248,6 +249,7 @@ TEST(GameView, APartOfThePictureShowsItsRowsAndTakesThePointerInThem) {
     window.show();
     ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
     ASSERT_TRUE(view->Ready());
+    KeepGlDriverLoaded();
     ASSERT_TRUE(WaitFor([view] { return view->height() == HIGH; }));
     game.board = &board;
     game.ResetView();
