@@ -1,6 +1,8 @@
 #include "app/GameView.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -15,6 +17,7 @@
 #include "game/Game.h"
 #include "lang/LanguageCatalog.h"
 #include "platform/PixelFormat.h"
+#include "render/PixelOverlay.h"
 #include "render/Scene.h"
 #include "render/TextureAtlas.h"
 #include "render/ViewSize.h"
@@ -29,16 +32,16 @@ std::uint32_t KeyStateWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modif
     return word;
 }
 
-GameView::GameView(Game& shown, QWidget* parent) : QOpenGLWidget(parent), game(shown) {
+// The frame buffer keeps what was drawn: a paint that Qt asks for with
+// nothing changed (a menu over the view, a relayout) draws no frame.
+GameView::GameView(Game& shown, QWidget* parent)
+    : QOpenGLWindow(QOpenGLWindow::PartialUpdateBlit), game(shown) {
     setFormat(RequestedPixelFormat());
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    // The frame buffer keeps what was drawn: a paint that Qt asks for with
-    // nothing changed (a menu over the view, a relayout) draws no frame.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    holder = QWidget::createWindowContainer(this, parent);
+    holder->setFocusPolicy(Qt::StrongFocus);
     frameTimer.setSingleShot(true);
     frameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&frameTimer, &QTimer::timeout, this, [this] { update(); });
+    connect(&frameTimer, &QTimer::timeout, this, &GameView::PaintSoon);
 }
 
 double GameView::FramePeriod() const {
@@ -54,10 +57,19 @@ void GameView::RequestFrame() {
         sinceFrame.isValid() ? static_cast<double>(sinceFrame.nsecsElapsed()) / 1e6 : 1e9;
     const int wait = FrameWaitMs(since, FramePeriod());
     if (wait == 0) {
-        update();
+        PaintSoon();
     } else {
         frameTimer.start(wait);
     }
+}
+
+// A window's own update waits for the platform's next update time, a few
+// milliseconds that the frame's pacing has already waited: the paint is
+// asked for as the widgets ask for theirs, once the events queued are done.
+// The update the platform sends later finds nothing left to paint.
+void GameView::PaintSoon() {
+    update();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 GameView::~GameView() {
@@ -67,6 +79,13 @@ GameView::~GameView() {
     if (context() != nullptr) {
         disconnect(context(), nullptr, this, nullptr);
     }
+}
+
+QImage GameView::DrawAndGrab() {
+    update();
+    QEvent paint(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(this, &paint);
+    return grabFramebuffer();
 }
 
 void GameView::ReleaseGl() {
@@ -101,7 +120,8 @@ void GameView::initializeGL() {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GameView::ReleaseGl,
             Qt::UniqueConnection);
     bufferHolds = false;
-    game.SetupScene(static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()));
+    game.SetupScene(static_cast<std::uint32_t>(width()),
+                    static_cast<std::uint32_t>(PictureHeight()));
     if (ready) {
         if (theAtlas != nullptr) {
             theAtlas->Upload();
@@ -112,18 +132,44 @@ void GameView::initializeGL() {
     Q_EMIT sceneReady(true);
 }
 
+void GameView::SetPictureArea(int top, int height) {
+    if (top == pictureTop && height == pictureHeight) {
+        return;
+    }
+    pictureTop = top;
+    pictureHeight = height;
+    DropBoardPicture();
+    viewWidth = width();
+    viewHeight = PictureHeight();
+    if (ready && viewHeight > 0) {
+        game.FollowView();
+    }
+}
+
+int GameView::PictureHeight() const {
+    return pictureHeight > 0 ? pictureHeight : height();
+}
+
+std::int16_t GameView::PictureRow(double windowY) const {
+    return static_cast<std::int16_t>(static_cast<int>(windowY) + pictureTop);
+}
+
+// Qt sets the viewport to the window at the start of every paint.
+void GameView::ApplyPictureViewport() {
+    const int high = PictureHeight();
+    const int lowest = pictureTop + height() - high;
+    SetViewProjection(game, static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(high),
+                      lowest);
+}
+
 void GameView::resizeGL(int width, int height) {
     // The frame buffer is made anew, its content undefined.
     bufferHolds = false;
     viewWidth = width;
-    viewHeight = height;
-    if (ready) {
-        SetViewProjection(game, static_cast<std::uint32_t>(width),
-                          static_cast<std::uint32_t>(height));
-        // A fitted solid stays whole in the new shape.
-        if (height > 0) {
-            game.FollowView();
-        }
+    viewHeight = PictureHeight();
+    // A fitted solid stays whole in the new shape.
+    if (ready && height > 0) {
+        game.FollowView();
     }
 }
 
@@ -134,6 +180,7 @@ void GameView::paintGL() {
     sinceFrame.start();
     game.RecordView();
     if (ready) {
+        ApplyPictureViewport();
         if (theAtlas != nullptr) {
             theAtlas->Bind();
         }
@@ -142,14 +189,13 @@ void GameView::paintGL() {
             frames.FramePresented();
         }
         ResetFace(game);
-        ShowPauseNote(game.paused);
     }
 }
 
 int GameView::DrawFrame() {
     const Render::FrameLook look{game.paused, game.dimFinished != 0};
     const Hint* hint = game.hintShown ? &game.hint : nullptr;
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = devicePixelRatio();
     const int wide = static_cast<int>(width() * ratio + 0.5);
     const int high = static_cast<int>(height() * ratio + 0.5);
     const std::uint32_t texture = theAtlas != nullptr ? theAtlas->texture : 0;
@@ -164,6 +210,7 @@ int GameView::DrawFrame() {
     bufferHolds = false;
     if (key.Reusable() && key == pictureKey && ShowBoardPicture(sameBoardShown)) {
         Render::DrawMarks(*game.board, game, look, hint);
+        DrawPauseNote();
         onScreen = ShownNow(key);
         marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
         bufferHolds = true;
@@ -180,6 +227,7 @@ int GameView::DrawFrame() {
         pictureKey = {};
     }
     Render::DrawMarks(*game.board, game, look, hint);
+    DrawPauseNote();
     if (key.Reusable()) {
         onScreen = ShownNow(key);
         marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
@@ -194,6 +242,7 @@ GameView::ShownFrame GameView::ShownNow(const Render::BoardPictureKey& key) cons
     now.hoverCell = game.hoverCell;
     now.cursorCell = game.cursorCell;
     now.hintShown = game.hintShown;
+    now.pauseNote = PauseNoteText();
     if (game.hintShown) {
         now.hintCells = game.hint.cells;
         now.hintNumbers = game.hint.proof.numbers;
@@ -232,7 +281,7 @@ void GameView::PrepareBoardCopy() {
     makeCurrent();
     const Render::BoardPictureKey key = onScreen.board;
     const bool bare = onScreen.hoverCell < 0 && onScreen.cursorCell < 0 && !onScreen.hintShown &&
-                      onScreen.buffer == defaultFramebufferObject();
+                      onScreen.pauseNote.isEmpty() && onScreen.buffer == defaultFramebufferObject();
     if (KeepBoardPicture(key) && !bare) {
         pictureKey = {};
     }
@@ -290,19 +339,21 @@ bool GameView::ShowBoardPicture(bool underMarksOnly) {
 
 namespace {
 
-bool Inside(const QWidget* widget, const QMouseEvent* event) {
-    return widget->rect().contains(event->position().toPoint());
-}
-
 std::int16_t Coordinate(double value) {
     return static_cast<std::int16_t>(static_cast<int>(value));
 }
 
 }  // namespace
 
+// Over the panel and the message line too, as when they lay over the view:
+// a drag goes on across them, and a button let go there counts.
+bool GameView::InPicture(const QMouseEvent& event) const {
+    return QRect(0, -pictureTop, width(), PictureHeight()).contains(event.position().toPoint());
+}
+
 void GameView::mousePressEvent(QMouseEvent* event) {
     std::int16_t x = Coordinate(event->position().x());
-    std::int16_t y = Coordinate(event->position().y());
+    std::int16_t y = PictureRow(event->position().y());
     std::uint32_t keys = KeyStateWord(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) {
         LeftButtonDown(game, x, y, keys);
@@ -316,11 +367,11 @@ void GameView::mousePressEvent(QMouseEvent* event) {
 // The window does not capture the mouse: what happens outside the view is not
 // seen, so a drag released outside stays a drag until the next press.
 void GameView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!Inside(this, event)) {
+    if (!InPicture(*event)) {
         return;
     }
     std::int16_t x = Coordinate(event->position().x());
-    std::int16_t y = Coordinate(event->position().y());
+    std::int16_t y = PictureRow(event->position().y());
     std::uint32_t keys = KeyStateWord(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) {
         LeftButtonUp(game, x, y, keys);
@@ -332,11 +383,11 @@ void GameView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void GameView::mouseMoveEvent(QMouseEvent* event) {
-    if (!Inside(this, event)) {
+    if (!InPicture(*event)) {
         return;
     }
     const std::int32_t marked = game.hoverCell;
-    MouseMove(game, Coordinate(event->position().x()), Coordinate(event->position().y()),
+    MouseMove(game, Coordinate(event->position().x()), PictureRow(event->position().y()),
               KeyStateWord(event->buttons(), event->modifiers()));
     // A resting pointer asks for a frame only when its mark moves to another
     // cell; with a button held the board may turn or a press may move.
@@ -358,49 +409,70 @@ void GameView::wheelEvent(QWheelEvent* event) {
     const int steps = wheelRemainder / NOTCH;
     wheelRemainder -= steps * NOTCH;
     const QPointF at = event->position();
-    if (game.ZoomViewAt(steps, Coordinate(at.x()), Coordinate(at.y()))) {
+    if (game.ZoomViewAt(steps, Coordinate(at.x()), PictureRow(at.y()))) {
         RequestFrame();
     }
     event->accept();
 }
 
-// The board is hidden while paused; a note says how it comes back. It is a
-// widget over the view rather than painted into the frame, which keeps the
-// GL state the scene set up.
-void GameView::ShowPauseNote(bool shown) {
-    if (!shown) {
-        if (pauseNote != nullptr && pauseNote->isVisible()) {
-            pauseNote->hide();
-        }
+QString GameView::PauseNoteText() const {
+    return game.paused ? QString::fromUtf16(LookupText(u"GAME_PAUSED_NOTE")) : QString();
+}
+
+// The note is laid out and painted as a label would be, and laid over the
+// frame: nothing lies over the view's window, which some window systems
+// would not show the view under.
+void GameView::DrawPauseNote() {
+    if (!game.paused) {
         return;
     }
     if (pauseNote == nullptr) {
-        pauseNote = new QLabel(this);
+        pauseNote = std::make_unique<QLabel>();
         pauseNote->setTextFormat(Qt::PlainText);
         pauseNote->setAlignment(Qt::AlignCenter);
         pauseNote->setWordWrap(true);
-        pauseNote->setAttribute(Qt::WA_TransparentForMouseEvents);
         pauseNote->setStyleSheet(QStringLiteral(
             "QLabel { color: white; background: rgba(0, 0, 0, 150); padding: 12px; }"));
         QFont font = pauseNote->font();
         font.setPointSizeF(font.pointSizeF() * 1.5);
         pauseNote->setFont(font);
     }
-    pauseNote->setText(QString::fromUtf16(LookupText(u"GAME_PAUSED_NOTE")));
+    pauseNote->setText(PauseNoteText());
     pauseNote->adjustSize();
     const int wide = std::min(width() - 20, std::max(pauseNote->sizeHint().width(), 200));
     pauseNote->setFixedWidth(std::max(wide, 50));
     pauseNote->adjustSize();
-    pauseNote->move((this->width() - pauseNote->width()) / 2,
-                    viewTopCovered + (height() - viewTopCovered - pauseNote->height()) / 2);
-    if (!pauseNote->isVisible()) {
-        pauseNote->show();
-    }
+    // Centred below the panel, in the picture's rows.
+    const int left = (width() - pauseNote->width()) / 2;
+    const int top =
+        viewTopCovered + (PictureHeight() - viewTopCovered - pauseNote->height()) / 2 - pictureTop;
+
+    const qreal ratio = devicePixelRatio();
+    QImage note(pauseNote->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    note.setDevicePixelRatio(ratio);
+    note.fill(Qt::transparent);
+    pauseNote->render(&note, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QImage rows = note.convertToFormat(QImage::Format_RGBA8888_Premultiplied).mirrored();
+    const int windowHigh = static_cast<int>(height() * ratio + 0.5);
+    const int noteLeft = static_cast<int>(left * ratio);
+    const int noteBottom = windowHigh - static_cast<int>(top * ratio) - rows.height();
+    Render::DrawPixelsOver(rows.constBits(), rows.width(), rows.height(), noteLeft, noteBottom,
+                           static_cast<int>(width() * ratio + 0.5), windowHigh);
 }
 
-void GameView::leaveEvent(QEvent* event) {
-    if (game.ClearHover()) {
+bool GameView::event(QEvent* event) {
+    if (event->type() == QEvent::Leave && game.ClearHover()) {
         RequestFrame();
     }
-    QOpenGLWidget::leaveEvent(event);
+    return QOpenGLWindow::event(event);
+}
+
+// The keys belong to the main window, whatever has the focus: they go on to
+// the holder, and from there up the widgets as any widget's keys do.
+void GameView::keyPressEvent(QKeyEvent* event) {
+    QCoreApplication::sendEvent(holder, event);
+}
+
+void GameView::keyReleaseEvent(QKeyEvent* event) {
+    QCoreApplication::sendEvent(holder, event);
 }

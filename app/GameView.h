@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QOpenGLWidget>
+#include <QOpenGLWindow>
+#include <QString>
 #include <QTimer>
 
 #include <memory>
@@ -14,15 +15,32 @@
 class Game;
 class QLabel;
 class QOpenGLFramebufferObject;
+class QWidget;
 
-// The OpenGL view that fills the main window's client area. It turns Qt's
-// mouse events into the window's mouse handling and draws the frame, only
-// when asked for one: Qt's own paints (exposure, resizing) and RequestFrame.
-class GameView : public QOpenGLWidget {
+// The OpenGL view of the main window's client area. It turns Qt's mouse
+// events into the window's mouse handling and draws the frame, only when
+// asked for one: Qt's own paints (exposure, resizing) and RequestFrame.
+// It is a window of its own, held among the widgets by Holder(): what the
+// widgets beside it paint reaches the screen without going through OpenGL,
+// and without waking the view.
+class GameView : public QOpenGLWindow {
     Q_OBJECT
   public:
     explicit GameView(Game& shown, QWidget* parent = nullptr);
     ~GameView() override;
+
+    // The widget that holds the view among the widgets; it owns the view,
+    // takes the keyboard focus for it and gets the keys it receives.
+    QWidget* Holder() const { return holder; }
+    // Draws at once what a paint would, and reads it back.
+    QImage DrawAndGrab();
+
+    // The picture is drawn for the whole client area, and the view's window
+    // shows the part of it that the panel above and the message line below
+    // leave free: its top edge lies `top` rows below the picture's, which is
+    // `height` rows tall. Pointer positions are taken in the picture's rows.
+    // Without an area the picture is the window's own size.
+    void SetPictureArea(int top, int height);
 
     // True once the context exists and the scene is set up.
     bool Ready() const { return ready; }
@@ -44,6 +62,9 @@ class GameView : public QOpenGLWidget {
     void sceneReady(bool succeeded);
 
   protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
@@ -52,14 +73,23 @@ class GameView : public QOpenGLWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     double FramePeriod() const;
+    void PaintSoon();
+    int PictureHeight() const;
+    // The picture's rows in the window's frame buffer: the projection is the
+    // whole picture's, and the rows outside the window fall off its edges.
+    void ApplyPictureViewport();
+    std::int16_t PictureRow(double windowY) const;
+    bool InPicture(const QMouseEvent& event) const;
     // Gives the context back what the view made in it; Qt may replace the
     // context (a new window or screen), and it goes with the view.
     void ReleaseGl();
-    void ShowPauseNote(bool shown);
+    // The board is hidden while paused; a note over the frame says how it
+    // comes back.
+    void DrawPauseNote();
+    QString PauseNoteText() const;
     // One frame: nothing when the view shows it already (-1), the kept
     // picture of the board with the marks over it when the board is as it
     // was drawn, else the board drawn whole and kept (1); 0 without a board.
@@ -75,9 +105,13 @@ class GameView : public QOpenGLWidget {
                    const std::vector<Render::PixelBox>& boxes);
 
     Game& game;
+    QWidget* holder = nullptr;
     // Wheel turns of less than a notch (touch pads) add up until one is whole.
     int wheelRemainder = 0;
-    QLabel* pauseNote = nullptr;
+    // Lays out and paints the pause note, which is drawn into the frame.
+    std::unique_ptr<QLabel> pauseNote;
+    int pictureTop = 0;
+    int pictureHeight = 0;
     bool ready = false;
     bool failed = false;
     FrameCounter frames;
@@ -100,6 +134,7 @@ class GameView : public QOpenGLWidget {
         std::vector<std::uint16_t> hintCells;
         std::vector<std::uint16_t> hintNumbers;
         bool hintShown = false;
+        QString pauseNote;
         std::uint32_t buffer = 0;
         bool operator==(const ShownFrame& other) const = default;
     };

@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 #include <QTimerEvent>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/Application.h"
 #include "app/GameView.h"
@@ -73,19 +74,23 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     // first frame is drawn.
     QMetaObject::invokeMethod(
         this, [this] { setWindowIcon(ProgramIcon()); }, Qt::QueuedConnection);
-    view = new GameView(game, this);
-    // The view fills the client area at whatever size the window is given;
-    // the first run opens it at the classic size.
-    view->setMinimumSize(LEAST_VIEW_WIDTH, LEAST_VIEW_HEIGHT);
+    // The client area holds the panel along its top, the view and, while
+    // there is one, the message along its bottom, side by side rather than
+    // over each other: a repaint of the panel (the clock's every second) is
+    // the widgets' own, and does not wake the view's window. The view's
+    // picture is still drawn for the whole area, its top under the panel.
+    // The first run opens it at the classic size.
+    clientArea = new QWidget(this);
+    clientArea->setMinimumSize(LEAST_VIEW_WIDTH, LEAST_VIEW_HEIGHT);
     startSize = QSize(viewWidth, viewHeight + STATUS_PANEL_HEIGHT);
-    view->resize(startSize);
+    clientArea->resize(startSize);
     viewTopCovered = STATUS_PANEL_HEIGHT;
-    setCentralWidget(view);
-    panel = CreateStatusPanel(view, &game);
+    setCentralWidget(clientArea);
+    view = new GameView(game, clientArea);
+    panel = CreateStatusPanel(clientArea, &game);
     if (panel == nullptr) {
         LogLine(LOG_NO_REBAR);
     } else {
-        panel->setGeometry(0, 0, view->width(), STATUS_PANEL_HEIGHT);
         connect(panel, &StatusPanel::newGameRequested, this, [this] { game.NewGame(); });
     }
     if (theApplication != nullptr) {
@@ -95,7 +100,7 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     // panel lies along its top, shown only while the game has something to
     // say. Two lines hold the longest reason at the view's width; the window
     // never changes its size for a message.
-    messageLine = new QLabel(view);
+    messageLine = new QLabel(clientArea);
     messageLine->setTextFormat(Qt::PlainText);
     messageLine->setWordWrap(true);
     messageLine->setContentsMargins(4, 0, 4, 0);
@@ -104,7 +109,7 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     messageLine->setBackgroundRole(QPalette::Window);
     messageLine->setFocusPolicy(Qt::NoFocus);
     messageLine->hide();
-    PlaceMessageLine();
+    LayOutClientArea();
     connect(view, &GameView::sceneReady, this, &MainWindow::Created);
     replays = new ReplayPlayer(*this, game);
     game.host = &host;
@@ -137,7 +142,7 @@ MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
                     auto* stillBar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
                     if (stillBar != nullptr && stillBar->activeAction() == nullptr &&
                         QApplication::activePopupWidget() == nullptr) {
-                        view->setFocus(Qt::OtherFocusReason);
+                        view->Holder()->setFocus(Qt::OtherFocusReason);
                     }
                 },
                 Qt::QueuedConnection);
@@ -234,12 +239,26 @@ void MainWindow::ShowMessage() {
         messageLine->setText(text);
     }
     // A paused game hides the board, and with it what the line says about it.
-    messageLine->setVisible(!text.isEmpty() && !game.paused);
+    const bool shown = !text.isEmpty() && !game.paused;
+    if (shown == messageLine->isHidden()) {
+        messageLine->setVisible(shown);
+        LayOutClientArea();
+    }
 }
 
-void MainWindow::PlaceMessageLine() {
-    const int height = 2 * messageLine->fontMetrics().lineSpacing() + 4;
-    messageLine->setGeometry(0, view->height() - height, view->width(), height);
+void MainWindow::LayOutClientArea() {
+    const int wide = clientArea->width();
+    const int high = clientArea->height();
+    const int top = panel != nullptr ? STATUS_PANEL_HEIGHT : 0;
+    const int lineHeight = 2 * messageLine->fontMetrics().lineSpacing() + 4;
+    // Hidden says what was asked for, also while the window is not shown.
+    const int bottom = messageLine->isHidden() ? 0 : lineHeight;
+    if (panel != nullptr) {
+        panel->setGeometry(0, 0, wide, STATUS_PANEL_HEIGHT);
+    }
+    messageLine->setGeometry(0, high - lineHeight, wide, lineHeight);
+    view->SetPictureArea(top, high);
+    view->Holder()->setGeometry(0, top, wide, std::max(high - top - bottom, 0));
 }
 
 void MainWindow::FitToClientArea() {
@@ -366,12 +385,9 @@ void MainWindow::AskToExit() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The panel spans the view, whatever size the view is given.
-    if (watched == view && event->type() == QEvent::Resize) {
-        if (panel != nullptr) {
-            panel->setGeometry(0, 0, view->width(), STATUS_PANEL_HEIGHT);
-        }
-        PlaceMessageLine();
+    // The panel and the view span the client area, whatever size it is given.
+    if (watched == clientArea && event->type() == QEvent::Resize) {
+        LayOutClientArea();
     }
     // A modal dialog, an open menu or the menu bar under keyboard control (after
     // Alt or F10, one of its menus marked) keeps its keys, as the system's own
@@ -383,7 +399,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if ((bar == nullptr || bar->activeAction() == nullptr) && widget != nullptr &&
             widget->window() == this) {
             if (bar != nullptr) {
-                view->setFocus(Qt::OtherFocusReason);
+                view->Holder()->setFocus(Qt::OtherFocusReason);
             }
             return HandleKey(*static_cast<QKeyEvent*>(event));
         }

@@ -13,8 +13,9 @@ class StatusPanel;
 
 inline constexpr int CLOCK_PERIOD_MS = 1000;
 
-// The main window: the menu bar, the OpenGL view, the status panel over the
-// view's top 32 pixels and the message line under the view.
+// The main window: the menu bar, the status panel along the top 32 pixels of
+// the client area, the OpenGL view under it and the message line along the
+// bottom while it shows.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -63,7 +64,7 @@ class MainWindow : public QMainWindow {
     void Created(bool succeeded);
     bool HandleKey(const QKeyEvent& key);
     void FitToClientArea();
-    void PlaceMessageLine();
+    void LayOutClientArea();
     // The menu bar under keyboard control, as after Alt: its first menu
     // marked, none open.
     void EnterMenuBar();
@@ -73,6 +74,7 @@ class MainWindow : public QMainWindow {
     void StoreWindowSize();
 
     Game& game;
+    QWidget* clientArea = nullptr;
     GameView* view = nullptr;
     StatusPanel* panel = nullptr;
     QLabel* messageLine = nullptr;

@@ -60,7 +60,7 @@ class ReplayPlayer : public QObject {
     Game& game;
     // The view whose input is held off; kept apart from the window, which
     // may be half destroyed when the view's last events come.
-    QPointer<QWidget> view;
+    QPointer<QObject> view;
     std::optional<Replay> last;
     Replay watched;
     std::unique_ptr<ReplaySchedule> schedule;

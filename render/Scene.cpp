@@ -23,8 +23,9 @@ void LoadProjection(const ViewState& view, std::uint32_t width, std::uint32_t he
 
 }  // namespace
 
-void SetViewProjection(const ViewState& view, std::uint32_t width, std::uint32_t height) {
-    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+void SetViewProjection(const ViewState& view, std::uint32_t width, std::uint32_t height,
+                       std::int32_t lowestRow) {
+    glViewport(0, lowestRow, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     // A minimised window has no height: its projection is kept for the restore.
     if (height != 0) {
         LoadProjection(view, width, height);

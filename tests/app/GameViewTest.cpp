@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -43,53 +44,6 @@ QApplication& Application() {
     return application;
 }
 
-// Qt gives the view a new context when it moves to another window; the game
-// in progress must survive that, with its atlas in the new context.
-TEST(GameView, ANewContextGetsTheSceneAndTheAtlasButNoNewDeal) {
-    Application();
-    ASSERT_FALSE(QGuiApplication::platformName() == "offscreen" ||
-                 QGuiApplication::platformName() == "minimal")
-        << "the view needs a display (make test runs one)";
-    TextureAtlas atlas;
-    theAtlas = &atlas;
-    Game game;
-    int readies = 0;
-    {
-        auto first = std::make_unique<QWidget>();
-        auto* view = new GameView(game, first.get());
-        QObject::connect(view, &GameView::sceneReady, [&readies](bool) { ++readies; });
-        view->resize(200, 150);
-        first->show();
-        ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
-        ASSERT_TRUE(view->Ready());
-        view->makeCurrent();
-        atlas.Upload();
-        view->doneCurrent();
-        ASSERT_NE(atlas.texture, 0u);
-
-        QWidget second;
-        view->setParent(&second);
-        view->resize(200, 150);
-        second.show();
-        view->show();
-        first.reset();
-        ASSERT_TRUE(WaitFor([view] { return view->isVisible() && view->context() != nullptr; }));
-        view->update();
-        ASSERT_TRUE(WaitFor([&atlas] { return atlas.texture != 0; }));
-        view->makeCurrent();
-        EXPECT_EQ(glIsTexture(atlas.texture), GL_TRUE) << "the atlas is not in the new context";
-        view->doneCurrent();
-        EXPECT_EQ(readies, 1) << "the new context was taken for a new start";
-        delete view;
-    }
-    EXPECT_EQ(atlas.texture, 0u) << "the view kept its texture past its end";
-    theAtlas = nullptr;
-}
-
-struct TurnCase {
-    double right, up;
-};
-
 // Mesa's driver keeps a little of what frame buffer objects leave behind
 // until it is unloaded, and it is unloaded before the leak check at exit,
 // which then cannot name it. Kept loaded, its allocations are named and the
@@ -106,6 +60,58 @@ void KeepGlDriverLoaded() {
         },
         nullptr);
 }
+
+// The view moves to another window, and its own window is made anew (as
+// when a window system takes it away); the game in progress must survive
+// that, with its atlas in whatever context the view draws with then.
+TEST(GameView, AViewMadeAnewKeepsTheSceneAndTheAtlasButDealsNothing) {
+    Application();
+    ASSERT_FALSE(QGuiApplication::platformName() == "offscreen" ||
+                 QGuiApplication::platformName() == "minimal")
+        << "the view needs a display (make test runs one)";
+    TextureAtlas atlas;
+    theAtlas = &atlas;
+    Game game;
+    int readies = 0;
+    {
+        auto first = std::make_unique<QWidget>();
+        auto* view = new GameView(game, first.get());
+        QObject::connect(view, &GameView::sceneReady, [&readies](bool) { ++readies; });
+        view->Holder()->resize(200, 150);
+        first->show();
+        ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
+        ASSERT_TRUE(view->Ready());
+        KeepGlDriverLoaded();
+        view->makeCurrent();
+        atlas.Upload();
+        view->doneCurrent();
+        ASSERT_NE(atlas.texture, 0u);
+
+        QWidget second;
+        view->Holder()->setParent(&second);
+        view->Holder()->resize(200, 150);
+        second.show();
+        view->Holder()->show();
+        first.reset();
+        ASSERT_TRUE(WaitFor([view] { return view->isExposed(); }));
+        view->destroy();
+        view->show();
+        ASSERT_TRUE(WaitFor([view] { return view->isVisible() && view->context() != nullptr; }));
+        view->update();
+        ASSERT_TRUE(WaitFor([&atlas] { return atlas.texture != 0; }));
+        view->makeCurrent();
+        EXPECT_EQ(glIsTexture(atlas.texture), GL_TRUE) << "the atlas is not in the new context";
+        view->doneCurrent();
+        EXPECT_EQ(readies, 1) << "the new context was taken for a new start";
+        delete view->Holder();
+    }
+    EXPECT_EQ(atlas.texture, 0u) << "the view kept its texture past its end";
+    theAtlas = nullptr;
+}
+
+struct TurnCase {
+    double right, up;
+};
 
 // When only the marks move the view shows its kept picture of the board with
 // the marks over it; that must be the very picture a full redraw makes, on
@@ -126,7 +132,7 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
     Game game;
     QWidget window;
     auto* view = new GameView(game, &window);
-    view->resize(240, 180);
+    view->Holder()->resize(240, 180);
     window.resize(240, 180);
     window.show();
     ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
@@ -183,21 +189,21 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
             game.hoverCell = -1;
             game.cursorCell = -1;
             board.cells[static_cast<std::size_t>(seen[0])].flags = CELL_FLAG;
-            const QImage bare = view->grabFramebuffer();
+            const QImage bare = view->DrawAndGrab();
             const std::uint64_t drawn = view->BoardDraws();
             // A number under the pointer and the cursor elsewhere.
             game.hoverCell = seen[0];
             board.cells[static_cast<std::size_t>(seen[0])].flags = CELL_OPENED | 2;
             game.cursorCell = seen[1];
-            const QImage kept = view->grabFramebuffer();
+            const QImage kept = view->DrawAndGrab();
             // The hovered cell became a number: the board is drawn again.
             EXPECT_EQ(view->BoardDraws(), drawn + 1);
             game.hoverCell = seen[seen.size() - 1];
             game.cursorCell = seen[0];
-            const QImage marked = view->grabFramebuffer();
+            const QImage marked = view->DrawAndGrab();
             EXPECT_EQ(view->BoardDraws(), drawn + 1) << "a moved mark drew the board again";
             view->DropBoardPicture();
-            const QImage whole = view->grabFramebuffer();
+            const QImage whole = view->DrawAndGrab();
             EXPECT_EQ(view->BoardDraws(), drawn + 2);
             ASSERT_FALSE(marked.isNull());
             EXPECT_NE(marked, bare) << "no mark was drawn";
@@ -217,8 +223,82 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
         }
     }
     game.board = nullptr;
-    delete view;
+    delete view->Holder();
     theAtlas = nullptr;
+}
+
+// The largest difference of one colour channel between two pictures of one
+// size.
+int LargestDifference(const QImage& one, const QImage& other) {
+    int largest = 0;
+    const QImage a = one.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+// The view's window shows only the rows that the panel above it and the
+// message line below leave free: they must be those rows of the picture
+// drawn for the whole area, and the pointer is taken in the picture's rows.
+TEST(GameView, APartOfThePictureShowsItsRowsAndTakesThePointerInThem) {
+    Application();
+    ASSERT_FALSE(QGuiApplication::platformName() == "offscreen" ||
+                 QGuiApplication::platformName() == "minimal")
+        << "the view needs a display (make test runs one)";
+    constexpr int WIDE = 240, HIGH = 180, TOP = 30;
+    Game game;
+    Board board = QuadTorusBoard(10, 20);
+    QWidget window;
+    window.resize(WIDE, HIGH);
+    auto* view = new GameView(game, &window);
+    view->Holder()->setGeometry(0, 0, WIDE, HIGH);
+    window.show();
+    ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
+    ASSERT_TRUE(view->Ready());
+    KeepGlDriverLoaded();
+    ASSERT_TRUE(WaitFor([view] { return view->height() == HIGH; }));
+    game.board = &board;
+    game.ResetView();
+    game.TurnView(35, 20);
+    const QImage whole = view->DrawAndGrab();
+    ASSERT_FALSE(whole.isNull());
+
+    view->SetPictureArea(TOP, HIGH);
+    // The panel alone above: the very pixels. The message line below too:
+    // the picture's rows lie elsewhere in the frame buffer, and the driver
+    // may round its shading a level apart.
+    for (const int bottom : {0, 20}) {
+        SCOPED_TRACE(testing::Message() << bottom << " rows cut off below");
+        const int high = HIGH - TOP - bottom;
+        view->Holder()->setGeometry(0, TOP, WIDE, high);
+        ASSERT_TRUE(WaitFor([view, high] { return view->height() == high; }));
+        const QImage part = view->DrawAndGrab();
+        const QImage rows = whole.copy(0, TOP, WIDE, high);
+        ASSERT_EQ(part.size(), rows.size());
+        EXPECT_LE(LargestDifference(part, rows), bottom == 0 ? 0 : 1)
+            << "the window does not show its rows of the whole picture";
+    }
+
+    // Cells under a few points of the window, and none the pointer must miss.
+    int hits = 0;
+    for (const QPoint at : {QPoint(WIDE / 2, 10), QPoint(WIDE / 2, 60), QPoint(80, 100)}) {
+        const std::int32_t expected =
+            game.CellAt(static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y() + TOP));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        EXPECT_EQ(game.hoverCell, expected) << "at " << at.x() << ", " << at.y();
+        hits += expected >= 0 ? 1 : 0;
+    }
+    EXPECT_GT(hits, 0) << "no point lies over the board";
+    game.board = nullptr;
+    delete view->Holder();
 }
 
 }  // namespace

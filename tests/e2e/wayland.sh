@@ -127,7 +127,10 @@ if [ -n "$box" ]; then
       continue
     fi
     xdotool key Up Return
-    dialog=$(settled_change menu dialog 150 60)
+    # Against the window before the menu opened: where the compositor put
+    # the window, the closed menu may lie beside the dialog, and their
+    # changes would make one patch.
+    dialog=$(settled_change window dialog 150 60)
     [ -n "$dialog" ] && break
     echo "the About dialog did not open: again"
     shot still-open
