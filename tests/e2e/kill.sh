@@ -141,10 +141,22 @@ for attempt in 1 2 3; do
     fail "two instances: a window drew nothing"
   wanted=$((attempt % 3))
   marksWanted=$((attempt % 2))
-  pid=$first; focus "$firstWindow"; choose_level "$wanted"
-  pid=$second; focus "$secondWindow"; [ "$(stored Marks)" = "$marksWanted" ] || toggle_marks
-  # Both written (the checks after the two have ended say whether they stay).
-  wait_until 20 stored_is Level "$wanted" && wait_until 20 stored_is Marks "$marksWanted"
+  # A busy machine may lose a key of the menu's way: a choice that is not
+  # stored within a while is made again, and one never stored fails here, not
+  # as a value lost between the two.
+  pid=$first
+  for _ in 1 2 3; do
+    focus "$firstWindow"; choose_level "$wanted"
+    wait_until 10 stored_is Level "$wanted" && break
+  done
+  stored_is Level "$wanted" || fail "two instances: the first never stored Level $wanted"
+  pid=$second
+  for _ in 1 2 3; do
+    stored_is Marks "$marksWanted" && break
+    focus "$secondWindow"; toggle_marks
+    wait_until 10 stored_is Marks "$marksWanted" && break
+  done
+  stored_is Marks "$marksWanted" || fail "two instances: the second never stored Marks $marksWanted"
   pid=$first; quit "$firstWindow" "the first of two instances"
   pid=$second; quit "$secondWindow" "the second of two instances"
   [ "$(stored Level)" = "$wanted" ] || fail "two instances: Level is $(stored Level), not $wanted"
