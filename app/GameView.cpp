@@ -205,8 +205,11 @@ int GameView::DrawFrame() {
     if (key.Reusable() && bufferHolds && ShownNow(key) == onScreen) {
         return -1;
     }
-    const bool sameBoardShown =
-        bufferHolds && onScreen.board == key && onScreen.buffer == defaultFramebufferObject();
+    // The pause note is blended over the picture: one shown is never drawn
+    // over again, or it would darken with each frame.
+    const bool sameBoardShown = bufferHolds && onScreen.board == key &&
+                                onScreen.pauseNote.isEmpty() &&
+                                onScreen.buffer == defaultFramebufferObject();
     bufferHolds = false;
     if (key.Reusable() && key == pictureKey && ShowBoardPicture(sameBoardShown)) {
         Render::DrawMarks(*game.board, game, look, hint);

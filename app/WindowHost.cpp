@@ -186,9 +186,9 @@ void WindowHost::RecordGame(const GameRecord& record) {
     QTimer::singleShot(rest, &window, [this] { WriteStatistics(); });
 }
 
+// A game the file could not take now (another copy holds its lock) waits for
+// the next write rather than being dropped.
 void WindowHost::WriteStatistics() {
-    for (const GameRecord& record : unwritten) {
-        statistics.Record(record);
-    }
-    unwritten.clear();
+    std::erase_if(unwritten,
+                  [this](const GameRecord& record) { return statistics.Record(record); });
 }

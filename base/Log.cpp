@@ -68,6 +68,11 @@ std::uint64_t EndOfWholeLines(int descriptor, std::uint64_t size) {
     if (size == 0) {
         return 0;
     }
+    // Almost always the log ends a line: one byte says so.
+    char last = 0;
+    if (::pread(descriptor, &last, 1, static_cast<off_t>(size - 1)) != 1 || last == '\n') {
+        return size;
+    }
     const std::uint64_t from = size > LONGEST_PIECE ? size - LONGEST_PIECE : 0;
     std::string tail(static_cast<std::size_t>(size - from), '\0');
     const ssize_t got = ::pread(descriptor, tail.data(), tail.size(), static_cast<off_t>(from));

@@ -33,9 +33,16 @@ std::string BaseFolder(const char* variable, const char* underHome) {
     return folder + "/quarvel";
 }
 
+}  // namespace
+
+std::string UserDataFolder(const char* kind) {
+    std::string folder = BaseFolder("XDG_DATA_HOME", ".local/share");
+    return folder.empty() ? folder : folder + "/" + kind;
+}
+
 // mkdir -p, with the base directory rules' private mode for what it makes.
 bool MakeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
             return false;
@@ -46,13 +53,6 @@ bool MakeFolders(const std::string& path) {
     }
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-}  // namespace
-
-std::string UserDataFolder(const char* kind) {
-    std::string folder = BaseFolder("XDG_DATA_HOME", ".local/share");
-    return folder.empty() ? folder : folder + "/" + kind;
 }
 
 std::vector<std::string> DataFolders(const char* kind) {

@@ -16,6 +16,10 @@ std::string UserDataFolder(const char* kind);
 // data folder), then the user's, when there is one.
 std::vector<std::string> DataFolders(const char* kind);
 
+// Makes a folder and those above it (mkdir -p) with the private mode the base
+// directory rules ask for; true when it stands as a folder afterwards.
+bool MakeFolders(const std::string& path);
+
 // $XDG_STATE_HOME/quarvel (by default ~/.local/state/quarvel). Empty when no
 // absolute home or state folder is named.
 std::string UserStateFolder();

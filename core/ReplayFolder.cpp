@@ -41,16 +41,6 @@ std::vector<fs::path> KeptGames(const std::string& folder) {
     return games;
 }
 
-// What it makes is the player's alone, as the base directory rules ask.
-void MakeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        ::mkdir(folder.substr(0, slash).c_str(), 0700);
-        if (slash == std::string::npos) {
-            break;
-        }
-    }
-}
-
 std::string TimeName(std::uint64_t unixMs) {
     const std::time_t seconds = static_cast<std::time_t>(unixMs / 1000);
     std::tm utc{};
@@ -94,7 +84,9 @@ std::string KeepReplay(const std::string& folder, const Replay& replay, bool bes
     if (folder.empty()) {
         return {};
     }
-    MakeFolders(folder);
+    if (!MakeFolders(folder)) {
+        return {};
+    }
     std::error_code error;
     std::string path;
     for (int again = 0; again < 100; ++again) {

@@ -46,6 +46,8 @@ class Game : public PlayState, public ViewState, public BoardUser, public Langua
     std::uint32_t DealAgain(const Deal& again, bool openStart = true);
     // A game in play that the player leaves counts as lost (core/Rules.h).
     void LetGo();
+    // Ends a replay being watched, counting nothing.
+    void StopWatching();
 
     // View, picking and drawing (game/GameScene.cpp).
     int SetupScene(std::uint32_t width, std::uint32_t height);

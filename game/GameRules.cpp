@@ -2,7 +2,7 @@
 
 // Every deal is recorded, and a replay being watched ends with it.
 std::uint32_t Game::NewGame() {
-    watching = false;
+    StopWatching();
     const std::uint32_t dealt = Rules::NewGame(*this);
     BeginRecording();
     return dealt;
@@ -66,7 +66,7 @@ void Game::SwitchSound(bool on) {
 }
 
 std::uint32_t Game::DealAgain(const Deal& again, bool openStart) {
-    watching = false;
+    StopWatching();
     const std::uint32_t dealt = Rules::DealAgain(*this, again, openStart);
     if (dealt != 0) {
         BeginRecording();
@@ -76,6 +76,15 @@ std::uint32_t Game::DealAgain(const Deal& again, bool openStart) {
         }
     }
     return dealt;
+}
+
+// A watched game is ended while it is still known as watched: the deal that
+// follows must not count it as the player's game left in play.
+void Game::StopWatching() {
+    if (watching) {
+        Rules::LetGo(*this);
+        watching = false;
+    }
 }
 
 void Game::LetGo() {

@@ -146,8 +146,34 @@ TEST(GameReplay, APlayedGamePlaysBackToTheSameEnd) {
         EXPECT_EQ(watcher.marks, 1 - replay.marks) << "the player's marks setting changed";
         EXPECT_TRUE(watchingHost.recorded.empty()) << "a watched game was recorded again";
         EXPECT_FALSE(watchingHost.Has("winner")) << "a watched game entered a best time";
+        EXPECT_TRUE(watchingHost.records.empty()) << "a watched game was counted";
     }
     EXPECT_GT(wins, 0) << "no game was won: the wins' paths were not replayed";
+}
+
+// A new deal over a replay still playing counts nothing: the watched game is
+// not the player's game left in play.
+TEST(GameReplay, ADealOverAReplayInPlayCountsNothing) {
+    Board board = QuadTorusBoard(6, 6);
+    ReplayHost host;
+    Game game;
+    game.board = &board;
+    game.host = &host;
+    for (int deal = 0; deal < 2; ++deal) {
+        game.NewGame();
+        game.StartWatching();
+        game.OpenCell(0);
+        game.MarkCell(1);
+        if (deal == 0) {
+            game.NewGame();
+        } else {
+            game.DealAgain(game.deal, false);
+        }
+        EXPECT_TRUE(host.records.empty()) << "deal " << deal;
+    }
+    game.OpenCell(0);
+    game.NewGame();
+    EXPECT_EQ(host.records.size(), 1u) << "the player's own game left in play is lost";
 }
 
 // A game left before its end, or after it has ended, records nothing more.
