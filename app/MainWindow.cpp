@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
@@ -186,30 +187,39 @@ void MainWindow::InstallMenuBar() {
     // The bar is rebuilt whenever the language changes; Qt's own dialogs
     // change with it.
     UseQtTranslations(theCatalog->Lookup(u"LANG_LOCALE"));
-    MenuBarModel model = BuildMenuModel(*theCatalog, BoardNames(),
-                                        theLibrary != nullptr ? theLibrary->current : 0, game);
+    MenuBarModel model =
+        BuildMenuModel(*theCatalog, BoardNames(), theLibrary != nullptr ? theLibrary->current : 0,
+                       game, CurrentMenuState());
     // A command runs after the menu has closed, as a posted message would:
     // a language change replaces the very bar whose item was chosen.
-    QMenuBar* bar = MakeMenuBar(model, [this](std::uint32_t command) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, command] {
-                const std::int32_t board = theLibrary != nullptr ? theLibrary->current : -1;
-                const std::uint32_t division = game.division;
-                ExecuteCommand(game, command);
-                // Another board may need another distance to be seen whole,
-                // and puts other cells under a resting pointer; the cursor
-                // starts again from the middle of it.
-                game.FollowView();
-                game.RefreshHover();
-                if (board != (theLibrary != nullptr ? theLibrary->current : -1) ||
-                    division != game.division) {
-                    game.CursorOff();
-                }
-                view->RequestFrame();
-            },
-            Qt::QueuedConnection);
-    });
+    QMenuBar* bar = MakeMenuBar(
+        model,
+        [this](std::uint32_t command) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, command] {
+                    // Greyed since it was chosen (a replay that ended meanwhile).
+                    if (!IsCommandAvailable(command, CurrentMenuState())) {
+                        return;
+                    }
+                    const std::int32_t board = theLibrary != nullptr ? theLibrary->current : -1;
+                    const std::uint32_t division = game.division;
+                    ExecuteCommand(game, command);
+                    // Another board may need another distance to be seen whole,
+                    // and puts other cells under a resting pointer; the cursor
+                    // starts again from the middle of it.
+                    game.FollowView();
+                    game.RefreshHover();
+                    if (board != (theLibrary != nullptr ? theLibrary->current : -1) ||
+                        division != game.division) {
+                        game.CursorOff();
+                    }
+                    view->RequestFrame();
+                    RefreshMenuAvailability();
+                },
+                Qt::QueuedConnection);
+        },
+        [this] { return CurrentMenuState(); });
     setMenuBar(bar);
     // Shown now rather than by the layout's queued call, so that the window
     // is laid out once, with the new bar: the view does not grow for a
@@ -220,6 +230,16 @@ void MainWindow::InstallMenuBar() {
     // The message line speaks the new language too.
     messageLine->clear();
     ShowMessage();
+}
+
+MenuState MainWindow::CurrentMenuState() const {
+    MenuState state;
+    state.replayPlaying = replays != nullptr && replays->Playing();
+    return state;
+}
+
+void MainWindow::RefreshMenuAvailability() {
+    SetMenuAvailability(qobject_cast<QMenuBar*>(menuWidget()), CurrentMenuState());
 }
 
 void MainWindow::HoldMenuBarPlace() {
@@ -292,7 +312,7 @@ bool MainWindow::HandleKey(const QKeyEvent& event) {
         return true;
     }
     if (key == Qt::Key_F10 && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        EnterMenuBar();
+        OpenFirstMenu();
         return true;
     }
     if (key == Qt::Key_F2) {
@@ -356,21 +376,22 @@ bool MainWindow::HandleKey(const QKeyEvent& event) {
     return true;
 }
 
-void MainWindow::EnterMenuBar() {
+void MainWindow::OpenFirstMenu() {
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());
     if (bar == nullptr || bar->actions().isEmpty()) {
         return;
     }
-    // F10 does what a lone Alt does: the bar takes the keys with its first
-    // title marked. Should the style not do that, the first menu opens.
-    if (QWindow* shown = windowHandle()) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        QCoreApplication::sendEvent(shown, &press);
-        QCoreApplication::sendEvent(shown, &release);
-    }
-    if (bar->activeAction() == nullptr) {
-        bar->setActiveAction(bar->actions().first());
+    // F10 opens the first menu with its first item marked, as GNOME and KDE
+    // programs do; the arrow keys go on from there.
+    QAction* first = bar->actions().first();
+    bar->setActiveAction(first);
+    if (QMenu* menu = first->menu()) {
+        for (QAction* item : menu->actions()) {
+            if (!item->isSeparator() && item->isEnabled() && item->isVisible()) {
+                menu->setActiveAction(item);
+                break;
+            }
+        }
     }
 }
 
@@ -392,6 +413,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A modal dialog, an open menu or the menu bar under keyboard control (after
     // Alt or F10, one of its menus marked) keeps its keys, as the system's own
     // menu loop would. Focus left on the bar without a mark is the board's.
+    // A replay may have started or ended since the items were last greyed:
+    // a key asks before its shortcut is looked for.
+    if (event->type() == QEvent::ShortcutOverride) {
+        RefreshMenuAvailability();
+    }
     if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() == nullptr &&
         QApplication::activePopupWidget() == nullptr) {
         auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
@@ -408,9 +434,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Closing ends the program, whatever other windows (the help viewer) are
-// still open; a modal dialog's own loop ends with it. Escape and Exit ask
-// first (AskToExit); a signal or the session's end does not.
+// still open; a modal dialog's own loop ends with it. Escape, Exit and the
+// window's close box ask first while a game is in play; a signal or the
+// session's end does not.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!CloseBoxMayClose(*event)) {
+        event->ignore();
+        return;
+    }
     game.LetGo();
     host.WriteStatistics();
     StoreWindowSize();
@@ -418,6 +449,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     RequestQuit();
     event->accept();
     QCoreApplication::exit(0);
+}
+
+// The window manager's close (the close box, Alt+F4) is the player's own
+// Exit: it asks the same question. Closes the program makes itself (after the
+// question, or for a signal) come without the window system.
+bool MainWindow::CloseBoxMayClose(const QCloseEvent& event) {
+    if (!event.spontaneous() || quitRequested || !game.InPlay()) {
+        return true;
+    }
+    return AskToLeaveGame(this);
 }
 
 void MainWindow::StoreWindowSize() {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "app/WindowHost.h"
+#include "menu/MenuCommands.h"
 
 class Game;
 class GameView;
@@ -65,13 +66,17 @@ class MainWindow : public QMainWindow {
     bool HandleKey(const QKeyEvent& key);
     void FitToClientArea();
     void LayOutClientArea();
-    // The menu bar under keyboard control, as after Alt: its first menu
-    // marked, none open.
-    void EnterMenuBar();
+    // F10: the first menu open, under keyboard control.
+    void OpenFirstMenu();
     // Whether the clock may count this second: not behind a modal dialog or
     // the help window.
     bool ClockMayCount() const;
     void StoreWindowSize();
+    // Whether a close may go on: the close box asks as Exit does.
+    bool CloseBoxMayClose(const QCloseEvent& event);
+    // What greys the menu items now, and the bar's items greyed by it.
+    MenuState CurrentMenuState() const;
+    void RefreshMenuAvailability();
 
     Game& game;
     QWidget* clientArea = nullptr;

@@ -64,6 +64,19 @@ enum class CommandHandler : std::uint8_t {
     ShowStatistics,
 };
 
+// When an item can do something; at other times it is greyed, and its key
+// does nothing.
+enum class Availability : std::uint8_t {
+    Always,
+    // Only while a replay is being played back (not once it has ended).
+    WhileReplayPlays,
+};
+
+// What the items' availability depends on, as the window knows it now.
+struct MenuState {
+    bool replayPlaying = false;
+};
+
 struct MenuCommand {
     std::uint32_t id;
     const char16_t* textKey;
@@ -77,6 +90,7 @@ struct MenuCommand {
     // The key that gives the command without the menu, as the menu shows it
     // (in the portable form of a key sequence); null for none.
     const char* shortcut = nullptr;
+    Availability available = Availability::Always;
 };
 
 // Every fixed item, in menu order: the menu model and the command dispatch
@@ -121,9 +135,9 @@ inline constexpr MenuCommand MENU_COMMANDS[] = {
     {COMMAND_WATCH_LAST, u"GAME_WATCH_LAST", MenuGroup::Game, CommandHandler::Replay, 0, true,
      std::nullopt, "W"},
     {COMMAND_REPLAY_SPEED, u"GAME_REPLAY_SPEED", MenuGroup::Game, CommandHandler::Replay, 0, false,
-     std::nullopt, "S"},
+     std::nullopt, "S", Availability::WhileReplayPlays},
     {COMMAND_STOP_WATCHING, u"GAME_STOP_WATCHING", MenuGroup::Game, CommandHandler::Replay, 0,
-     false, std::nullopt},
+     false, std::nullopt, nullptr, Availability::WhileReplayPlays},
     {COMMAND_SAVE_REPLAY, u"GAME_SAVE_REPLAY", MenuGroup::Game, CommandHandler::Replay, 0, false,
      std::nullopt, "Ctrl+S"},
     {COMMAND_OPEN_REPLAY, u"GAME_OPEN_REPLAY", MenuGroup::Game, CommandHandler::Replay, 0, false,
@@ -151,4 +165,20 @@ inline const MenuCommand* FindMenuCommand(std::uint32_t id) {
         }
     }
     return nullptr;
+}
+
+// Whether the command can do something in this state. Commands outside the
+// table (boards, languages) always can.
+inline bool IsCommandAvailable(std::uint32_t id, const MenuState& state) {
+    const MenuCommand* command = FindMenuCommand(id);
+    if (command == nullptr) {
+        return true;
+    }
+    switch (command->available) {
+        case Availability::Always:
+            return true;
+        case Availability::WhileReplayPlays:
+            return state.replayPlaying;
+    }
+    return true;
 }

@@ -35,8 +35,8 @@ MenuItem Separator() {
     return item;
 }
 
-void AddCommands(const LanguageCatalog& catalog, const StoredSettings& settings, MenuGroup group,
-                 Menu& menu) {
+void AddCommands(const LanguageCatalog& catalog, const StoredSettings& settings,
+                 const MenuState& state, MenuGroup group, Menu& menu) {
     for (const MenuCommand& command : MENU_COMMANDS) {
         if (command.group != group) {
             continue;
@@ -51,6 +51,7 @@ void AddCommands(const LanguageCatalog& catalog, const StoredSettings& settings,
         if (command.shortcut != nullptr) {
             menu.items.back().shortcut = command.shortcut;
         }
+        menu.items.back().enabled = IsCommandAvailable(command.id, state);
     }
 }
 
@@ -58,7 +59,7 @@ void AddCommands(const LanguageCatalog& catalog, const StoredSettings& settings,
 
 MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
                             const std::vector<std::u16string>& boards, std::int32_t currentBoard,
-                            const StoredSettings& settings) {
+                            const StoredSettings& settings, const MenuState& state) {
     MenuBarModel model;
     for (std::uint32_t slot = 0; slot < catalog.count; ++slot) {
         MenuItem item;
@@ -71,7 +72,7 @@ MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
     model.languages.title = catalog.Lookup(u"TOOLS_LANGUAGE");
 
     Menu gameMenu{catalog.Lookup(u"MENU_GAME"), {}};
-    AddCommands(catalog, settings, MenuGroup::Game, gameMenu);
+    AddCommands(catalog, settings, state, MenuGroup::Game, gameMenu);
 
     // The boards by family, each family a submenu in the fixed order; a
     // family without boards is left out.
@@ -101,10 +102,10 @@ MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
     languages.text = catalog.Lookup(u"TOOLS_LANGUAGE");
     languages.opensLanguageMenu = true;
     toolsMenu.items = {languages};
-    AddCommands(catalog, settings, MenuGroup::Tools, toolsMenu);
+    AddCommands(catalog, settings, state, MenuGroup::Tools, toolsMenu);
 
     Menu helpMenu{catalog.Lookup(u"MENU_HELP"), {}};
-    AddCommands(catalog, settings, MenuGroup::Help, helpMenu);
+    AddCommands(catalog, settings, state, MenuGroup::Help, helpMenu);
 
     model.menus = {gameMenu, boardMenu, toolsMenu, helpMenu};
     return model;

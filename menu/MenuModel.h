@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/StoredSettings.h"
+#include "menu/MenuCommands.h"
 
 class LanguageCatalog;
 
@@ -16,6 +17,8 @@ struct MenuItem {
     bool checkable = false;
     bool checked = false;
     bool separator = false;
+    // A greyed item shows what the player cannot do now.
+    bool enabled = true;
     bool opensLanguageMenu = false;
     // The key shown beside the text, in the portable form of a key
     // sequence; empty for none.
@@ -40,4 +43,4 @@ struct MenuBarModel {
 // language names (each in its own table) and the board names (not keys).
 MenuBarModel BuildMenuModel(const LanguageCatalog& catalog,
                             const std::vector<std::u16string>& boards, std::int32_t currentBoard,
-                            const StoredSettings& settings);
+                            const StoredSettings& settings, const MenuState& state = {});

@@ -37,6 +37,7 @@ void Fill(QMenu* menu, const Menu& model, QMenu* languages,
         action->setData(static_cast<uint>(item.command));
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
         std::uint32_t command = item.command;
         QObject::connect(action, &QAction::triggered, menu,
                          [onCommand, command, action, checkable = item.checkable](bool) {
@@ -61,9 +62,20 @@ void SetCheck(QMenu* menu, std::uint32_t command, bool checked) {
     }
 }
 
+void SetAvailability(QMenu* menu, const MenuState& state) {
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) {
+            SetAvailability(action->menu(), state);
+        } else if (!action->isSeparator()) {
+            action->setEnabled(IsCommandAvailable(action->data().toUInt(), state));
+        }
+    }
+}
+
 }  // namespace
 
-QMenuBar* MakeMenuBar(const MenuBarModel& model, std::function<void(std::uint32_t)> onCommand) {
+QMenuBar* MakeMenuBar(const MenuBarModel& model, std::function<void(std::uint32_t)> onCommand,
+                      std::function<MenuState()> stateNow) {
     auto* bar = new QMenuBar;
     // After Alt the bar takes the keys with its first title marked; the
     // style draws that mark only while a menu is open, so it is drawn here
@@ -76,8 +88,23 @@ QMenuBar* MakeMenuBar(const MenuBarModel& model, std::function<void(std::uint32_
     for (const Menu& menuModel : model.menus) {
         QMenu* menu = bar->addMenu(ToQString(menuModel.title));
         Fill(menu, menuModel, languages, onCommand);
+        if (stateNow) {
+            QObject::connect(menu, &QMenu::aboutToShow, menu,
+                             [menu, stateNow] { SetAvailability(menu, stateNow()); });
+        }
     }
     return bar;
+}
+
+void SetMenuAvailability(QMenuBar* bar, const MenuState& state) {
+    if (bar == nullptr) {
+        return;
+    }
+    for (QAction* action : bar->actions()) {
+        if (action->menu() != nullptr) {
+            SetAvailability(action->menu(), state);
+        }
+    }
 }
 
 void SetMenuCheck(QMenuBar* bar, std::uint32_t command, bool checked) {

@@ -3,7 +3,8 @@
 # the real window: Escape ends the program at once only when no game is in
 # play, and asks first when one is (Ctrl+Q as well); after a menu, the help
 # window and back, the game's keys still work; a whole game is won with the
-# cell cursor's keys; P hides the board and stops the clock.
+# cell cursor's keys; P hides the board and stops the clock; F10 opens the
+# first menu; the window's close box asks as Escape does.
 program=$(realpath "$1") build=$(realpath "$2") settingsTool=$(realpath "$3") keyplay=$(realpath "$4")
 . "$(dirname "$0")/common.sh"
 lay_program "$program" "$build"
@@ -135,5 +136,41 @@ xdotool key Escape
 wait_windows -gt "$one" || fail "Escape in a game in play asked nothing"
 xdotool key alt+x
 wait_for_exit "the program, after the paused game,"
+
+# Under a window manager: F10 opens the first menu with its first item (New)
+# marked; the window's close box (the manager's Alt+F4) ends the program at
+# once with no game in play, and asks first, as Escape does, with one.
+command -v openbox >/dev/null || { fail "openbox is needed for the window's close box"; exit 1; }
+openbox >/dev/null 2>&1 &
+manager=$!
+trap 'kill $manager 2>/dev/null; [ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
+for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+run_program -- --seed "$seed" || { fail "no window under the window manager"; exit 1; }
+one=$(windows)
+xdotool key F10
+wait_windows -gt "$one" || fail "F10 opened no menu"
+xdotool key Return
+wait_windows -le "$one" || fail "Return in the menu F10 opened chose nothing"
+focus "$window"
+xdotool key alt+F4
+wait_for_exit "the program, after its close box with no game in play,"
+
+run_program -- --seed "$seed" || { fail "no window under the window manager"; exit 1; }
+one=$(windows) before=$(shown_list)
+xdotool key $first_move
+xdotool key alt+F4
+wait_windows -gt "$one" || fail "the close box in a game in play asked nothing"
+alive || fail "the close box in a game in play ended the program"
+focus_new "$before"
+xdotool key Escape
+wait_windows -le "$one" || fail "Escape did not answer the close box's question with play on"
+sleep 0.3
+alive || fail "playing on after the close box ended the program"
+focus "$window"
+xdotool key alt+F4
+wait_windows -gt "$one" || fail "the close box asked nothing the second time"
+focus_new "$before"
+xdotool key alt+x
+wait_for_exit "the program, after its close box and Exit,"
 
 finish "keys play and nothing is lost by accident"

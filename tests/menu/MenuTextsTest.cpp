@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "board/ObjectLibrary.h"
+#include "game/Game.h"
 #include "lang/LanguageCatalog.h"
 #include "lang/LanguageTable.h"
 #include "menu/MenuCommands.h"
+#include "menu/MenuModel.h"
 
 #ifndef QUARVEL_LOCALE_SOURCE_DIR
 #error "QUARVEL_LOCALE_SOURCE_DIR names the folder of the shipped language files"
@@ -70,6 +72,50 @@ TEST(MenuTexts, EveryCommandIsOneRow) {
             EXPECT_TRUE(row.type == SettingType::Number || row.type == SettingType::Switch)
                 << Narrow(command.textKey) << " shows a setting that is no number";
         }
+    }
+}
+
+// The items that can do nothing in a state are greyed, whichever menu they
+// stand in; every other item stays enabled.
+std::set<std::uint32_t> GreyedItems(const MenuState& state) {
+    LanguageCatalog catalog{LanguageCatalog::BuiltInOnly{}};
+    Game game;
+    const MenuBarModel model = BuildMenuModel(catalog, {u"Cube", u"Torus"}, 0, game, state);
+    std::set<std::uint32_t> greyed;
+    auto collect = [&greyed](const std::vector<MenuItem>& items, auto& self) -> void {
+        for (const MenuItem& item : items) {
+            if (!item.enabled) {
+                greyed.insert(item.command);
+            }
+            self(item.submenu, self);
+        }
+    };
+    for (const Menu& menu : model.menus) {
+        collect(menu.items, collect);
+    }
+    collect(model.languages.items, collect);
+    return greyed;
+}
+
+TEST(MenuAvailability, TheReplayItemsAreGreyedWhileNoReplayPlays) {
+    struct Case {
+        bool replayPlaying;
+        std::set<std::uint32_t> greyed;
+    } cases[] = {
+        {false, {COMMAND_REPLAY_SPEED, COMMAND_STOP_WATCHING}},
+        {true, {}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.replayPlaying ? "a replay plays" : "no replay plays");
+        MenuState state;
+        state.replayPlaying = entry.replayPlaying;
+        EXPECT_EQ(GreyedItems(state), entry.greyed);
+        for (const MenuCommand& command : MENU_COMMANDS) {
+            EXPECT_EQ(IsCommandAvailable(command.id, state), entry.greyed.count(command.id) == 0)
+                << Narrow(command.textKey);
+        }
+        EXPECT_TRUE(IsCommandAvailable(COMMAND_BOARD_FIRST, state));
+        EXPECT_TRUE(IsCommandAvailable(COMMAND_LANGUAGE_FIRST, state));
     }
 }
 
