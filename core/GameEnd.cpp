@@ -7,11 +7,12 @@ void ShowScores(PlayState& play) {
     const GameScore& score = play.score;
     const std::uint64_t time = ScoreMilliseconds(score, 0);
     play.message.Clear();
-    play.message.AddWithDecimals(
+    play.message.AddCounted(
         u"MESSAGE_WON",
         {DecimalText(time, 3), NumberText(score.boardValue),
          DecimalText(BoardValueRate(score.boardValue, time), 3), NumberText(score.clicks),
-         NumberText(Efficiency(score.boardValue, score.clicks))});
+         NumberText(Efficiency(score.boardValue, score.clicks))},
+        {u"", u"", u"", u"COUNT_CLICKS"}, true);
     play.host->ShowMessage();
 }
 

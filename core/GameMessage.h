@@ -13,17 +13,26 @@ struct GameMessage {
         // The values hold numbers written with a point (DecimalText), shown
         // with the decimal mark of the language.
         bool decimals = false;
+        // For a value that counts something, the family of texts whose form
+        // for that count, in the language shown, takes the value's place (one
+        // flag, two flags); empty for a plain value.
+        std::vector<std::u16string> countedAs;
     };
     std::vector<Part> parts;
 
     bool IsEmpty() const { return parts.empty(); }
     void Clear() { parts.clear(); }
     GameMessage& Add(std::u16string key, std::vector<std::u16string> values = {}) {
-        parts.push_back({std::move(key), std::move(values)});
+        parts.push_back({std::move(key), std::move(values), false, {}});
+        return *this;
+    }
+    GameMessage& AddCounted(std::u16string key, std::vector<std::u16string> values,
+                            std::vector<std::u16string> countedAs, bool decimals = false) {
+        parts.push_back({std::move(key), std::move(values), decimals, std::move(countedAs)});
         return *this;
     }
     GameMessage& AddWithDecimals(std::u16string key, std::vector<std::u16string> values) {
-        parts.push_back({std::move(key), std::move(values), true});
+        parts.push_back({std::move(key), std::move(values), true, {}});
         return *this;
     }
 };

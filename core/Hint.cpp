@@ -106,33 +106,38 @@ GameMessage HintReason(const Hint& hint, const Board& board) {
     const bool mine = proof.mine;
     switch (proof.rule) {
         case ProofRule::NumberSatisfied:
-            message.Add(u"HINT_SATISFIED", {countOf(0)});
+            message.AddCounted(u"HINT_SATISFIED", {countOf(0), countOf(0)}, {u"", u"COUNT_FLAGS"});
             break;
         case ProofRule::NumberFull:
-            message.Add(u"HINT_FULL", {countOf(0),
-                                       NumberText(board.cells[proof.numbers[0]].Count() -
-                                                  needs(proof.numbers[0])),
-                                       NumberText(static_cast<long long>(proof.cells.size()))});
+            message.AddCounted(
+                u"HINT_FULL",
+                {countOf(0),
+                 NumberText(board.cells[proof.numbers[0]].Count() - needs(proof.numbers[0])),
+                 NumberText(static_cast<long long>(proof.cells.size()))},
+                {u"", u"COUNT_FLAGS", u"COUNT_CLOSED_CELLS"});
             break;
         case ProofRule::Pair:
             if (mine) {
-                message.Add(u"HINT_PAIR_MINE", {countOf(0), NumberText(needs(proof.numbers[0])),
-                                                countOf(1), NumberText(needs(proof.numbers[1]))});
+                message.AddCounted(u"HINT_PAIR_MINE",
+                                   {countOf(0), NumberText(needs(proof.numbers[0])), countOf(1),
+                                    NumberText(needs(proof.numbers[1]))},
+                                   {u"", u"COUNT_MINES_NEEDED"});
             } else {
-                message.Add(u"HINT_PAIR_SAFE",
-                            {countOf(0), countOf(1), NumberText(needs(proof.numbers[0]))});
+                message.AddCounted(u"HINT_PAIR_SAFE",
+                                   {countOf(0), countOf(1), NumberText(needs(proof.numbers[0]))},
+                                   {u"", u"", u"COUNT_MINES_NEEDED"});
             }
             break;
         case ProofRule::Piece:
             message.Add(mine ? u"HINT_PIECE_MINE" : u"HINT_PIECE_SAFE");
             break;
         case ProofRule::PieceAndCount:
-            message.Add(mine ? u"HINT_COUNT_MINE" : u"HINT_COUNT_SAFE",
-                        {NumberText(proof.minesLeft)});
+            message.AddCounted(mine ? u"HINT_COUNT_MINE" : u"HINT_COUNT_SAFE",
+                               {NumberText(proof.minesLeft)}, {u"COUNT_MINES_LEFT"});
             break;
         case ProofRule::MineCount:
-            message.Add(mine ? u"HINT_REST_MINE" : u"HINT_REST_SAFE",
-                        {NumberText(proof.minesLeft)});
+            message.AddCounted(mine ? u"HINT_REST_MINE" : u"HINT_REST_SAFE",
+                               {NumberText(proof.minesLeft)}, {u"COUNT_ALL_MINES_LEFT"});
             break;
     }
     return message;

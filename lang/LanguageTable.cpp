@@ -75,30 +75,24 @@ constexpr BuiltInText TEXTS[] = {
     {u"HINT_GAME_OVER", u"The game is over: start a new one for hints."},
     {u"HINT_WRONG_FLAG", u"This flag is wrong."},
     {u"HINT_SATISFIED",
-     u"This %1 already touches %1 flags, so the other closed cells around it are safe."},
-    {u"HINT_FULL", u"This %1 touches %2 flags and only %3 closed cells, so those are all mines."},
+     u"This %1 already touches %2, so the other closed cells around it are safe."},
+    {u"HINT_FULL", u"This %1 touches %2 and %3."},
     {u"HINT_PAIR_MINE",
-     u"This %1 still needs %2 mines, but the cells it shares with the %3 can hold only %4 of them: "
-     u"its other closed cells are mines."},
+     u"This %1 still needs %2, but the cells it shares with the %3 can hold only %4 of them: its "
+     u"other closed cells are mines."},
     {u"HINT_PAIR_SAFE",
-     u"The closed cells of this %1 all touch the %2 too, and both still need %3 mines, so the "
-     u"other closed cells of the %2 are safe."},
+     u"The closed cells of this %1 all touch the %2 too, and both still need %3, so the other "
+     u"closed cells of the %2 are safe."},
     {u"HINT_PIECE_SAFE",
      u"Every way of placing mines that fits the outlined numbers leaves this cell empty: it is "
      u"safe."},
     {u"HINT_PIECE_MINE",
      u"Every way of placing mines that fits the outlined numbers puts one here: it is a mine."},
-    {u"HINT_COUNT_SAFE",
-     u"With %1 mines left, every way of placing them that fits the outlined numbers leaves this "
-     u"cell empty: it is safe."},
-    {u"HINT_COUNT_MINE",
-     u"With %1 mines left, every way of placing them that fits the outlined numbers puts one here: "
-     u"it is a mine."},
-    {u"HINT_REST_SAFE",
-     u"The outlined numbers hold all %1 mines left: every closed cell away from them is safe."},
+    {u"HINT_COUNT_SAFE", u"%1 that fits the outlined numbers leaves this cell empty: it is safe."},
+    {u"HINT_COUNT_MINE", u"%1 that fits the outlined numbers puts one here: it is a mine."},
+    {u"HINT_REST_SAFE", u"The outlined numbers hold %1: every closed cell away from them is safe."},
     {u"HINT_REST_MINE",
-     u"The outlined numbers cannot hold all %1 mines left: every closed cell away from them is a "
-     u"mine."},
+     u"The outlined numbers cannot hold %1: every closed cell away from them is a mine."},
     {u"HINT_NO_BEST_TIME", u"(With a hint taken, this game enters no best times.)"},
     // The view, the keyboard and the dialogs.
     {u"GAME_PAUSE", u"&Pause"},
@@ -113,7 +107,7 @@ constexpr BuiltInText TEXTS[] = {
     {u"BOARD_SPHERES", u"&Spheres"},
     {u"BOARD_TORI", u"&Tori and frames"},
     {u"BOARD_OTHERS", u"&Others"},
-    {u"DLG_WINNER_RESULT", u"%1 seconds on %2"},
+    {u"DLG_WINNER_RESULT", u"%1 on %2"},
     {u"DLG_OPTIONS_EDIT_NORMAL", u"Edit &normal..."},
     {u"DLG_OPTIONS_EDIT_SELECTED", u"Edit &selected..."},
     {u"DLG_OPTIONS_EDIT_OPENED", u"Edit o&pened..."},
@@ -159,12 +153,29 @@ constexpr BuiltInText TEXTS[] = {
     {u"SCORE_EFFICIENCY", u"Efficiency:"},
     {u"SCORE_SECONDS", u"%1 s"},
     {u"SCORE_PERCENT", u"%1 %"},
-    {u"MESSAGE_WON", u"Won in %1 s: 3BV %2, %3 3BV/s, %4 clicks, efficiency %5 %."},
+    {u"MESSAGE_WON", u"Won in %1 s: 3BV %2, %3 3BV/s, %4, efficiency %5 %."},
     {u"DECIMAL_MARK", u"."},
     {u"BUTTON_RESET_STATISTICS", u"&Reset..."},
     {u"STATS_RESET_ASK", u"Forget the statistics of %1? This cannot be undone."},
     {u"STATS_RESET_ASK_ALL", u"Forget the statistics of every board? This cannot be undone."},
     {u"BUTTON_FORGET", u"&Forget"},
+    // Counts with their words: a family's _ONE and _MANY texts (and _FEW
+    // where a language has one), chosen by the count under PLURAL_RULE.
+    {u"PLURAL_RULE", u"one"},
+    {u"COUNT_FLAGS_ONE", u"%1 flag"},
+    {u"COUNT_FLAGS_MANY", u"%1 flags"},
+    {u"COUNT_CLOSED_CELLS_ONE", u"only %1 closed cell, so it is a mine"},
+    {u"COUNT_CLOSED_CELLS_MANY", u"only %1 closed cells, so those are all mines"},
+    {u"COUNT_MINES_NEEDED_ONE", u"%1 mine"},
+    {u"COUNT_MINES_NEEDED_MANY", u"%1 mines"},
+    {u"COUNT_MINES_LEFT_ONE", u"With %1 mine left, every way of placing it"},
+    {u"COUNT_MINES_LEFT_MANY", u"With %1 mines left, every way of placing them"},
+    {u"COUNT_ALL_MINES_LEFT_ONE", u"the %1 mine left"},
+    {u"COUNT_ALL_MINES_LEFT_MANY", u"all %1 mines left"},
+    {u"COUNT_CLICKS_ONE", u"%1 click"},
+    {u"COUNT_CLICKS_MANY", u"%1 clicks"},
+    {u"COUNT_SECONDS_ONE", u"%1 second"},
+    {u"COUNT_SECONDS_MANY", u"%1 seconds"},
 };
 
 }  // namespace

@@ -1,20 +1,17 @@
 #include "ui/ScoreText.h"
 
-#include <QLocale>
-
 #include "ui/DialogSupport.h"
 
 namespace {
 
-QLocale LanguageLocale() {
-    return QLocale(Text(u"LANG_LOCALE"));
-}
-
+// The digits as they stand, with the decimal mark of the language's own file:
+// a mark that the language and Qt's idea of its locale disagree on is the
+// language's.
 QString Decimal(std::uint64_t scaled, int decimals, std::uint64_t scale) {
-    const QLocale locale = LanguageLocale();
-    QString whole = locale.toString(static_cast<qulonglong>(scaled / scale));
-    QString part = QString::number(scaled % scale).rightJustified(decimals, QLatin1Char('0'));
-    return whole + locale.decimalPoint() + part;
+    const QString whole = QString::number(static_cast<qulonglong>(scaled / scale));
+    const QString part = QString::number(static_cast<qulonglong>(scaled % scale))
+                             .rightJustified(decimals, QLatin1Char('0'));
+    return whole + Text(u"DECIMAL_MARK") + part;
 }
 
 }  // namespace
@@ -32,7 +29,7 @@ QString TenthsPercentText(std::uint32_t tenths) {
 }
 
 QString PercentText(std::uint32_t percent) {
-    return Text(u"SCORE_PERCENT").arg(LanguageLocale().toString(percent));
+    return Text(u"SCORE_PERCENT").arg(QString::number(percent));
 }
 
 QString NoValueText() {

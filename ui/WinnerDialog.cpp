@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "game/GameBestTimes.h"
+#include "lang/CountedText.h"
 #include "settings/Settings.h"
 #include "ui/DialogSupport.h"
 #include "ui/Dialogs.h"
@@ -70,8 +71,11 @@ WinnerDialog::WinnerDialog(QWidget* owner, Game& winner)
     layout->addWidget(prompt, 1);
 
     // What was won: the time and the board.
-    QLabel* result = PlainLabel(
-        Text(u"DLG_WINNER_RESULT").arg(game.clock).arg(QString::fromUtf16(game.boardName)), panel);
+    QLabel* result =
+        PlainLabel(Text(u"DLG_WINNER_RESULT")
+                       .arg(QString::fromStdU16String(CountedText(u"COUNT_SECONDS", game.clock)),
+                            QString::fromUtf16(game.boardName)),
+                   panel);
     result->setAlignment(Qt::AlignCenter);
     result->setWordWrap(true);
     QFont bold = result->font();

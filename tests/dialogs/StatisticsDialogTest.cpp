@@ -183,34 +183,49 @@ TEST_F(StatisticsDialogTest, TheWinnerDialogShowsTheScoresInTheLanguagesNumbers)
         }
         return texts;
     };
+    game->clock = 1;
     const QStringList english = shown();
     for (const char* text : {"12.345 s", "20", "1.620", "25", "80 %", "3BV/s:", "Efficiency:"}) {
         EXPECT_TRUE(english.contains(text)) << text << " in " << english.join(" | ").toStdString();
     }
+    const QString board = QString::fromUtf16(game->boardName);
+    EXPECT_TRUE(english.contains("1 second on " + board)) << english.join(" | ").toStdString();
+    game->clock = 2;
+    EXPECT_TRUE(shown().contains("2 seconds on " + board));
 
     LanguageCatalog catalog{LanguageCatalog::BuiltInOnly{}};
     auto german = std::make_unique<LanguageTable>();
     german->SetDefaults();
-    german->Set(u"LANG_LOCALE", u"de");
+    // The language's own mark, where Qt's locale of the language has
+    // another: the language file decides.
+    german->Set(u"LANG_LOCALE", u"en");
+    german->Set(u"DECIMAL_MARK", u",");
     catalog.slots[1] = std::move(german);
     catalog.count = 2;
     catalog.current = catalog.slots[1].get();
     theCatalog = &catalog;
     const QStringList inGerman = shown();
-    theCatalog = &builtIn;
     EXPECT_TRUE(inGerman.contains("12,345 s")) << inGerman.join(" | ").toStdString();
     EXPECT_TRUE(inGerman.contains("1,620"));
+    // The statistics dialog's times and shares, too.
+    StatisticsTable table;
+    table.entries = {Entry(u"Cube", 4, 1, 61500)};
+    StatisticsDialog statistics(nullptr, table);
+    EXPECT_EQ(Column(statistics, StatisticsDialog::BestTimeColumn), QStringList({"61,500 s"}));
+    EXPECT_EQ(Column(statistics, StatisticsDialog::WinShareColumn), QStringList({"25,0 %"}));
+    theCatalog = &builtIn;
 
     // The message line, too; only the parts that carry decimals.
     GameMessage message;
-    message.AddWithDecimals(u"MESSAGE_WON",
-                            {DecimalText(1005, 3), u"2", DecimalText(1990, 3), u"3", u"67"});
-    message.Add(u"HINT_FULL", {u"3.", u"1", u"2"});
+    message.AddCounted(u"MESSAGE_WON",
+                       {DecimalText(1005, 3), u"2", DecimalText(1990, 3), u"3", u"67"},
+                       {u"", u"", u"", u"COUNT_CLICKS"}, true);
+    message.AddCounted(u"HINT_FULL", {u"3.", u"1", u"2"},
+                       {u"", u"COUNT_FLAGS", u"COUNT_CLOSED_CELLS"});
     EXPECT_EQ(MessageText(message),
               u"Won in 1.005 s: 3BV 2, 1.990 3BV/s, 3 clicks, efficiency 67 %. This 3. touches 1 "
-              u"flags and only 2 closed cells, so those are all mines.");
+              u"flag and only 2 closed cells, so those are all mines.");
     theCatalog = &catalog;
-    catalog.slots[1]->Set(u"DECIMAL_MARK", u",");
     EXPECT_EQ(MessageText(message).substr(0, 40), u"Won in 1,005 s: 3BV 2, 1,990 3BV/s, 3 cl");
     theCatalog = &builtIn;
 }

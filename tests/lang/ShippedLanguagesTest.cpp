@@ -163,9 +163,26 @@ TEST(ShippedLanguages, EachFileTranslatesExactlyTheBuiltInKeys) {
         // Loaded into an empty table, so the entries are the file's own.
         LanguageTable table;
         ASSERT_EQ(table.LoadFile(file.c_str()), 1);
+        // A language whose counts have three forms adds a text for a few
+        // beside each family's texts for one and many.
+        const bool threeForms = table.Lookup(u"PLURAL_RULE") == std::u16string(u"one-few-many");
+        const std::u16string few = u"_FEW";
+        auto familyOf = [&few](const std::u16string& key) {
+            return key.substr(0, key.size() - few.size());
+        };
         for (const auto& [key, text] : table.Entries()) {
-            EXPECT_EQ(builtIn.count(key), 1u) << "unknown key " << Printable(key);
+            const bool fewForm = key.size() > few.size() && key.ends_with(few) &&
+                                 builtIn.count(familyOf(key) + u"_MANY") == 1;
+            EXPECT_TRUE(builtIn.count(key) == 1 || (fewForm && threeForms))
+                << "unknown key " << Printable(key);
             EXPECT_FALSE(text.empty()) << "empty text for " << Printable(key);
+        }
+        for (const std::u16string& key : builtIn) {
+            const std::u16string many = u"_MANY";
+            if (threeForms && key.ends_with(many)) {
+                const std::u16string fewKey = key.substr(0, key.size() - many.size()) + few;
+                EXPECT_EQ(table.Entries().count(fewKey), 1u) << "missing key " << Printable(fewKey);
+            }
         }
         for (const std::u16string& key : builtIn) {
             EXPECT_EQ(table.Entries().count(key), 1u) << "missing key " << Printable(key);
