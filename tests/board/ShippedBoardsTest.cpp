@@ -100,13 +100,26 @@ TEST_F(ShippedBoardsTest, TheFirstRunBoardShipsAndHasMinesAtTheFirstLevel) {
 TEST(ShippedBoards, AreCountedRightWhereverATextCountsThem) {
     // The texts the build makes take the number from the board list.
     const std::string count = std::to_string(ShippedBoards().size()) + " boards";
-    for (const char* text : {QUARVEL_INSTALL_TEXTS_DIR "/io.github.tarnwick.Quarvel.metainfo.xml",
+    for (const char* text : {QUARVEL_INSTALL_TEXTS_DIR "/" QUARVEL_APP_ID ".metainfo.xml",
                              QUARVEL_INSTALL_TEXTS_DIR "/changelog", QUARVEL_PACKAGE_CONFIG}) {
         std::string made = ReadWholeFile(text);
         ASSERT_FALSE(made.empty()) << text;
         // The changelog breaks its lines where it likes.
         std::replace(made.begin(), made.end(), '\n', ' ');
         EXPECT_NE(made.find(count), std::string::npos) << text << " should say " << count;
+    }
+    // The languages likewise: the built-in English and one a language file.
+    std::size_t languages = 1;
+    for (const auto& entry : std::filesystem::directory_iterator(QUARVEL_TEST_LOCALE_DIR)) {
+        languages += entry.path().extension() == ".lang" ? 1 : 0;
+    }
+    const std::string languageCount = std::to_string(languages) + " languages";
+    for (const char* text : {QUARVEL_INSTALL_TEXTS_DIR "/" QUARVEL_APP_ID ".metainfo.xml",
+                             QUARVEL_INSTALL_TEXTS_DIR "/changelog", QUARVEL_PACKAGE_CONFIG}) {
+        std::string made = ReadWholeFile(text);
+        std::replace(made.begin(), made.end(), '\n', ' ');
+        EXPECT_NE(made.find(languageCount), std::string::npos)
+            << text << " should say " << languageCount;
     }
     // The README is typed: it names no number of boards that could go stale.
     const std::string readme = ReadWholeFile(std::string(QUARVEL_SOURCE_DIR) + "/README.md");

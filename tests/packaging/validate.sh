@@ -26,7 +26,7 @@ metainfo() {  # infos are advice; errors and warnings fail
   return $status
 }
 check appstreamcli "the AppStream file" metainfo "$made"/*.metainfo.xml
-check desktop-file-validate "the desktop entry" desktop-file-validate "$made/quarvel.desktop"
+check desktop-file-validate "the desktop entry" desktop-file-validate "$made"/*.desktop
 manual_page() {  # groff's warnings, not the page itself
   LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" 2>&1 >/dev/null
 }
