@@ -13,9 +13,15 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +39,7 @@
 #include "platform/HelpArchive.h"
 #include "platform/HelpFileCheck.h"
 #include "platform/HelpViewer.h"
+#include "support/LogScope.h"
 #include "support/PipeWatch.h"
 #include "support/TemporaryFolder.h"
 
@@ -665,6 +672,69 @@ TEST_F(HelpViewerTest, TheReaderHoldsNothingOfTheGameAndItsSignalsStayItsOwn) {
     hangUpPipe = -1;
     close(ends[0]);
     close(ends[1]);
+}
+
+// Makes this process answer as a kernel without system call filters does:
+// setting one fails (seccomp is missing, prctl does not know the option),
+// everything else goes on.
+bool ActAsAKernelWithoutFilters() {
+    auto statement = [](std::uint16_t code, std::uint32_t k) { return sock_filter{code, 0, 0, k}; };
+    auto jump = [](std::uint32_t k, std::uint8_t yes, std::uint8_t no) {
+        return sock_filter{BPF_JMP | BPF_JEQ | BPF_K, yes, no, k};
+    };
+    constexpr std::uint32_t ALLOW = SECCOMP_RET_ALLOW;
+    sock_filter program[] = {
+        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        jump(static_cast<std::uint32_t>(SYS_seccomp), 0, 1),
+        statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+        jump(static_cast<std::uint32_t>(SYS_prctl), 0, 3),
+        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        jump(PR_SET_SECCOMP, 0, 1),
+        statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
+        statement(BPF_RET | BPF_K, ALLOW),
+    };
+    sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
+}
+
+// Where the kernel takes no filter, the reader still reads, and the log says
+// once a run that it runs without one.
+TEST_F(HelpViewerTest, AReaderWithoutAFilterStillReadsAndIsLoggedOnce) {
+    const QUrl about = HelpRoot().resolved(QUrl(QStringLiteral("about.html")));
+    LogScope scope;
+    enum Outcome { Read = 0, NoFilterRefused = 1, NotOpened = 2, NotRead = 3, LoggedOtherwise = 4 };
+    const pid_t run = fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+        // A run of its own, on a kernel like that: no test assertion here,
+        // only the outcome as the exit status.
+        int outcome = Read;
+        if (!ActAsAKernelWithoutFilters()) {
+            _exit(NoFilterRefused);
+        }
+        for (int opened = 0; opened < 2 && outcome == Read; ++opened) {
+            HelpArchive archive(QByteArrayLiteral("locale/test.chm"));
+            if (!archive.IsOpen()) {
+                outcome = NotOpened;
+            } else if (!archive.Read(about).has_value()) {
+                outcome = NotRead;
+            }
+        }
+        if (outcome == Read && scope.Count("ERROR 0035: Help reader runs without a system call "
+                                           "filter") != 1) {
+            outcome = LoggedOtherwise;
+        }
+        _exit(outcome);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(run, &status, 0), run);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run ended by signal " << WTERMSIG(status);
+    const char* said[] = {"", "the kernel's answer could not be imitated",
+                          "the file was not opened", "the page was not read",
+                          "the unfiltered reader was not logged exactly once"};
+    const int outcome = WEXITSTATUS(status);
+    EXPECT_EQ(outcome, Read) << (outcome >= 0 && outcome < 5 ? said[outcome] : "?");
 }
 
 TEST_F(HelpViewerTest, OpenHelpDoesNotKeepTheProgramRunning) {
