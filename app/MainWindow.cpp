@@ -196,28 +196,7 @@ void MainWindow::InstallMenuBar() {
         model,
         [this](std::uint32_t command) {
             QMetaObject::invokeMethod(
-                this,
-                [this, command] {
-                    // Greyed since it was chosen (a replay that ended meanwhile).
-                    if (!IsCommandAvailable(command, CurrentMenuState())) {
-                        return;
-                    }
-                    const std::int32_t board = theLibrary != nullptr ? theLibrary->current : -1;
-                    const std::uint32_t division = game.division;
-                    ExecuteCommand(game, command);
-                    // Another board may need another distance to be seen whole,
-                    // and puts other cells under a resting pointer; the cursor
-                    // starts again from the middle of it.
-                    game.FollowView();
-                    game.RefreshHover();
-                    if (board != (theLibrary != nullptr ? theLibrary->current : -1) ||
-                        division != game.division) {
-                        game.CursorOff();
-                    }
-                    view->RequestFrame();
-                    RefreshMenuAvailability();
-                },
-                Qt::QueuedConnection);
+                this, [this, command] { RunMenuCommand(command); }, Qt::QueuedConnection);
         },
         [this] { return CurrentMenuState(); });
     setMenuBar(bar);
@@ -230,6 +209,26 @@ void MainWindow::InstallMenuBar() {
     // The message line speaks the new language too.
     messageLine->clear();
     ShowMessage();
+}
+
+void MainWindow::RunMenuCommand(std::uint32_t command) {
+    // Greyed since it was chosen (a replay that ended meanwhile).
+    if (!IsCommandAvailable(command, CurrentMenuState())) {
+        return;
+    }
+    const std::int32_t board = theLibrary != nullptr ? theLibrary->current : -1;
+    const std::uint32_t division = game.division;
+    ExecuteCommand(game, command);
+    // Another board may need another distance to be seen whole, and puts
+    // other cells under a resting pointer; the cursor starts again from the
+    // middle of it.
+    game.FollowView();
+    game.RefreshHover();
+    if (board != (theLibrary != nullptr ? theLibrary->current : -1) || division != game.division) {
+        game.CursorOff();
+    }
+    view->RequestFrame();
+    RefreshMenuAvailability();
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -410,14 +409,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == clientArea && event->type() == QEvent::Resize) {
         LayOutClientArea();
     }
-    // A modal dialog, an open menu or the menu bar under keyboard control (after
-    // Alt or F10, one of its menus marked) keeps its keys, as the system's own
-    // menu loop would. Focus left on the bar without a mark is the board's.
     // A replay may have started or ended since the items were last greyed:
     // a key asks before its shortcut is looked for.
     if (event->type() == QEvent::ShortcutOverride) {
         RefreshMenuAvailability();
     }
+    // A modal dialog, an open menu or the menu bar under keyboard control (after
+    // Alt or F10, one of its menus marked) keeps its keys, as the system's own
+    // menu loop would. Focus left on the bar without a mark is the board's.
     if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() == nullptr &&
         QApplication::activePopupWidget() == nullptr) {
         auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());

@@ -74,6 +74,8 @@ class MainWindow : public QMainWindow {
     void StoreWindowSize();
     // Whether a close may go on: the close box asks as Exit does.
     bool CloseBoxMayClose(const QCloseEvent& event);
+    // A menu command, once the menu has closed.
+    void RunMenuCommand(std::uint32_t command);
     // What greys the menu items now, and the bar's items greyed by it.
     MenuState CurrentMenuState() const;
     void RefreshMenuAvailability();
