@@ -155,6 +155,12 @@ focus "$window"
 xdotool key alt+F4
 wait_for_exit "the program, after its close box with no game in play,"
 
+# Leaving by the close box counts the game in play as Exit does: one more
+# game played on the Icosahedron in the statistics.
+export XDG_DATA_HOME="$work/home/data"
+statistics="$XDG_DATA_HOME/quarvel/statistics"
+played() { awk -F'\t' '$1 == "Icosahedron" { sum += $5 } END { print sum + 0 }' "$statistics" 2>/dev/null; }
+played_before=$(played)
 run_program -- --seed "$seed" || { fail "no window under the window manager"; exit 1; }
 one=$(windows) before=$(shown_list)
 xdotool key $first_move
@@ -172,5 +178,7 @@ wait_windows -gt "$one" || fail "the close box asked nothing the second time"
 focus_new "$before"
 xdotool key alt+x
 wait_for_exit "the program, after its close box and Exit,"
+[ "$(played)" -eq $((played_before + 1)) ] ||
+  fail "the game left by the close box is not in the statistics: $(cat "$statistics" 2>&1)"
 
 finish "keys play and nothing is lost by accident"
