@@ -72,6 +72,7 @@ class MainWindow : public QMainWindow {
     // the help window.
     bool ClockMayCount() const;
     void StoreWindowSize();
+    void FinishReplayWrites();
 
     Game& game;
     QWidget* clientArea = nullptr;

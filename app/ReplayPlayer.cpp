@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/GameView.h"
@@ -107,18 +108,18 @@ void ReplayPlayer::Command(std::uint32_t command) {
 
 void ReplayPlayer::Keep(const Replay& replay, bool best) {
     last = replay;
-    KeepReplay(ReplayFolder(), replay, best, UnixMilliseconds());
+    keeper.Keep(ReplayFolder(), replay, best, UnixMilliseconds());
 }
 
 std::optional<Replay> ReplayPlayer::LastGame() {
     if (last) {
         return last;
     }
-    // The last game of an earlier run is the newest one kept.
-    const std::string path = NewestKeptReplay(ReplayFolder());
+    // The last game of an earlier run is the newest one kept (a game of
+    // this run is in last already, written or not).
     Replay read;
-    if (!path.empty() && LoadReplayFile(path, read)) {
-        last = read;
+    if (LoadNewestKeptReplay(ReplayFolder(), read)) {
+        last = std::move(read);
     }
     return last;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Replay.h"
+#include "core/ReplayKeeper.h"
 #include "core/ReplaySchedule.h"
 
 class Game;
@@ -30,8 +31,11 @@ class ReplayPlayer : public QObject {
 
     // The menu's replay commands.
     void Command(std::uint32_t command);
-    // A game ended: it becomes the last game and is kept in the folder.
+    // A game ended: it becomes the last game and is kept in the folder,
+    // written off the window's thread.
     void Keep(const Replay& replay, bool best);
+    // Waits until every ended game is in the folder (the program's exit).
+    void FinishWrites() { keeper.Finish(); }
     // Keys while a replay is watched: Esc stops it, the keys of play are
     // swallowed; true when the key was taken.
     bool HandleKey(const QKeyEvent& event);
@@ -62,6 +66,7 @@ class ReplayPlayer : public QObject {
     // may be half destroyed when the view's last events come.
     QPointer<QObject> view;
     std::optional<Replay> last;
+    ReplayKeeper keeper;
     Replay watched;
     std::unique_ptr<ReplaySchedule> schedule;
     QTimer timer;
