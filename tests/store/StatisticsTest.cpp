@@ -349,14 +349,15 @@ TEST(StatisticsFileTest, HostileFilesAreLeftAloneWithTheirLogLine) {
 // whole: the old one or the new one, never a mix, with every game it had
 // confirmed.
 // How often a file of this name was renamed into the watched folder since the
-// watch began.
+// watch began. The creations watched as well keep the kernel from merging
+// one rename with the next.
 std::size_t Replacements(int watch, const std::string& name) {
     std::size_t count = 0;
     alignas(inotify_event) char events[4096];
     for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if (event->len > 0 && name == event->name) {
+            if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && name == event->name) {
                 ++count;
             }
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
@@ -382,7 +383,8 @@ TEST(StatisticsFileTest, GamesThatWaitedGoInWithOneRewrite) {
 
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, fs::path(folder.path).parent_path().c_str(), IN_MOVED_TO),
+    ASSERT_GE(::inotify_add_watch(watch, fs::path(folder.path).parent_path().c_str(),
+                                  IN_CREATE | IN_MOVED_TO),
               0);
     ASSERT_TRUE(file.Record(waiting));
     EXPECT_EQ(Replacements(watch, "statistics"), 1u);
