@@ -38,7 +38,7 @@ std::uint64_t UnixMilliseconds() {
 }
 
 void LogNoBoard(const std::u16string& board) {
-    const std::string name = Utf8FromUtf16(board);
+    const std::string name = LoggableText(Utf8FromUtf16(board));
     std::vector<char> line(std::strlen(LOG_REPLAY_NO_BOARD) + name.size() + 1);
     std::snprintf(line.data(), line.size(), LOG_REPLAY_NO_BOARD, name.c_str());
     LogLine(line.data());

@@ -361,7 +361,18 @@ void LogLine(const char* message) {
     theLog->WriteLine();
 }
 
-void LogRefusedPath(const std::string& path) {
+std::string LoggableText(const std::string& value) {
+    std::string text = value;
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+void LogRefusedPath(const std::string& givenPath) {
+    const std::string path = LoggableText(givenPath);
     static std::mutex guard;
     static std::set<std::string> reported;
     if (theLog == nullptr) {

@@ -137,7 +137,7 @@ ReplayFault ReadStep(Reader& reader, const Replay& replay, std::uint32_t earlies
 
 void LogWithPath(const char* format, const std::string& path) {
     // The path is shown as given, cut to what a log line holds.
-    const std::string shown = path.substr(0, 900);
+    const std::string shown = LoggableText(path.substr(0, 900));
     std::vector<char> line(std::strlen(format) + shown.size() + 1);
     std::snprintf(line.data(), line.size(), format, shown.c_str());
     LogLine(line.data());

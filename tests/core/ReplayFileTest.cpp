@@ -218,8 +218,11 @@ TEST(ReplayFile, FilesThatCannotBeReadAreRefusedWithOneLine) {
         std::filesystem::resize_file(large, REPLAY_MAX_FILE_SIZE + 1);
     }
     EXPECT_FALSE(LoadReplayFile(large, read));
-    EXPECT_EQ(log.Count(WithoutPath(LOG_REPLAY_UNREADABLE)), 3u) << log.Text();
-    EXPECT_EQ(log.Count("ERROR"), 3u);
+    // A line break in the name does not start a line of its own.
+    EXPECT_FALSE(LoadReplayFile(log.folder.File("a\nERROR 0001: forged"), read));
+    EXPECT_EQ(log.Count(WithoutPath(LOG_REPLAY_UNREADABLE)), 4u) << log.Text();
+    EXPECT_EQ(log.Count("ERROR"), 5u);
+    EXPECT_EQ(log.Count("\nERROR"), 0u) << log.Text();
 }
 
 TEST(ReplayFile, AFileThatCannotBeWrittenIsLoggedAndLeftAsItWas) {

@@ -61,10 +61,12 @@ away
 shot end
 end=$(view_of end)
 
-kept=$(ls "$replays"/game-*.quarvel-replay 2>/dev/null | head -n 1)
-[ -n "$kept" ] || fail "the game was not kept in $replays"
-ls "$replays"/best-Cube-*.quarvel-replay >/dev/null 2>&1 ||
-  fail "the best game of the list did not keep its replay"
+# The game is kept off the window's thread: its files come when the disk is done.
+kept_game() { ls "$replays"/game-*.quarvel-replay >/dev/null 2>&1; }
+kept_best() { ls "$replays"/best-Cube-*.quarvel-replay >/dev/null 2>&1; }
+wait_until 20 kept_game || fail "the game was not kept in $replays"
+kept=$(ls "$replays"/game-*.quarvel-replay | head -n 1)
+wait_until 20 kept_best || fail "the best game of the list did not keep its replay"
 
 drawn=$(frames)
 xdotool key w
