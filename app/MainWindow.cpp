@@ -413,19 +413,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     game.LetGo();
     host.WriteStatistics();
-    FinishReplayWrites();
     StoreWindowSize();
     StopClockTimer();
     RequestQuit();
     event->accept();
     QCoreApplication::exit(0);
-}
-
-// The games whose replays are still being written are not lost on the way out.
-void MainWindow::FinishReplayWrites() {
-    if (replays != nullptr) {
-        replays->FinishWrites();
-    }
 }
 
 void MainWindow::StoreWindowSize() {

@@ -72,7 +72,6 @@ class MainWindow : public QMainWindow {
     // the help window.
     bool ClockMayCount() const;
     void StoreWindowSize();
-    void FinishReplayWrites();
 
     Game& game;
     QWidget* clientArea = nullptr;

@@ -32,10 +32,10 @@ class ReplayPlayer : public QObject {
     // The menu's replay commands.
     void Command(std::uint32_t command);
     // A game ended: it becomes the last game and is kept in the folder,
-    // written off the window's thread.
+    // written off the window's thread. The player is destroyed with the
+    // window once the event loop is over, and waits there for the games
+    // still being written: Exit closes the window at once, and loses none.
     void Keep(const Replay& replay, bool best);
-    // Waits until every ended game is in the folder (the program's exit).
-    void FinishWrites() { keeper.Finish(); }
     // Keys while a replay is watched: Esc stops it, the keys of play are
     // swallowed; true when the key was taken.
     bool HandleKey(const QKeyEvent& event);
