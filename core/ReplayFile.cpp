@@ -304,7 +304,7 @@ bool LoadReplayFile(const std::string& path, Replay& replay) {
     return TakeReplay(status, bytes, path, replay);
 }
 
-bool LoadKeptReplayFile(const std::string& path, Replay& replay) {
+KeptReplayRead LoadKeptReplayFile(const std::string& path, Replay& replay) {
     std::vector<std::uint8_t> bytes;
     bool refused = false;
     FileStatus status = FileStatus::NoMemory;
@@ -314,9 +314,10 @@ bool LoadKeptReplayFile(const std::string& path, Replay& replay) {
     }
     if (refused) {
         LogRefusedPath(path);
-        return false;
+        return KeptReplayRead::Refused;
     }
-    return TakeReplay(status, bytes, path, replay);
+    return TakeReplay(status, bytes, path, replay) ? KeptReplayRead::Taken
+                                                   : KeptReplayRead::NotTaken;
 }
 
 bool SaveReplayFile(const std::string& path, const Replay& replay) {

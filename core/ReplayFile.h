@@ -29,9 +29,11 @@ ReplayFault DecodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& re
 // line to the log, naming the file, and nothing else happens.
 bool LoadReplayFile(const std::string& path, Replay& replay);
 // Reads a replay the program kept in its own folder, which others may write
-// to as well: a link, a folder or another user's file there is refused (one
-// line for each such path a run) and left alone; otherwise as LoadReplayFile.
-bool LoadKeptReplayFile(const std::string& path, Replay& replay);
+// to as well: a link, a folder or another user's file there is Refused (one
+// line for each such path a run) and left alone; otherwise Taken, or NotTaken
+// with LoadReplayFile's line.
+enum class KeptReplayRead { Taken, Refused, NotTaken };
+KeptReplayRead LoadKeptReplayFile(const std::string& path, Replay& replay);
 // Writes the file through the shared whole replacement (under its lock, the
 // old file or the new one, never half of one); a failure writes one line to
 // the log.

@@ -194,11 +194,17 @@ bool LoadNewestKeptReplay(const std::string& folder, Replay& replay) {
         return false;
     }
     const std::vector<KeptGame> games = GamesByName(folder);
-    // What the program cannot take (refused or damaged, each logged) gives
-    // way to the game kept before it.
+    // What the program did not write gives way to the game kept before it;
+    // the newest of its own is the last game, readable or not (a damaged
+    // one is logged, and no older game is passed off as the last).
     for (auto game = games.rbegin(); game != games.rend(); ++game) {
-        if (LoadKeptReplayFile(game->path.string(), replay)) {
-            return true;
+        switch (LoadKeptReplayFile(game->path.string(), replay)) {
+            case KeptReplayRead::Taken:
+                return true;
+            case KeptReplayRead::NotTaken:
+                return false;
+            case KeptReplayRead::Refused:
+                break;
         }
     }
     return false;

@@ -29,7 +29,7 @@ std::string KeepReplay(const std::string& folder, const Replay& replay, bool bes
 
 // The path of the newest kept game, empty when none is kept.
 std::string NewestKeptReplay(const std::string& folder);
-// Reads the newest kept game that can be read. A link, a folder or another
-// user's file under a game's name is refused (logged once) and passed over,
-// as is a damaged game (logged); false when none is left.
+// Reads the newest kept game. A link, a folder or another user's file under a
+// game's name is refused (logged once) and passed over; false when no game is
+// kept or the newest cannot be read (logged).
 bool LoadNewestKeptReplay(const std::string& folder, Replay& replay);

@@ -144,6 +144,11 @@ TEST(ReplayFolder, WhatTheProgramDidNotWriteIsLeftAlone) {
     EXPECT_EQ(refused == 3, fs::exists(others));
     EXPECT_FALSE(fs::exists(folder + "/game-20231114-221320-000.quarvel-replay"))
         << "the oldest own game is pruned";
+    // The newest game of the program's own, damaged, is the last game all the
+    // same: it is logged, and no older game stands in for it.
+    WriteWholeFile(folder + "/game-20991231-235959-999.quarvel-replay", "Quarvel replay\n");
+    EXPECT_FALSE(LoadNewestKeptReplay(folder, read));
+    EXPECT_EQ(log.Count("ERROR 0043"), 1u) << log.Text();
 }
 
 // The window's thread hands the game over and goes on, however long the
