@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -158,13 +159,51 @@ bool FileReplacement::Commit(const void* bytes, std::size_t count) {
     return true;
 }
 
+namespace {
+
+constexpr const char* COMPANION_ENDING = ".new";
+
+bool AllDigits(const std::string& text, std::size_t from, std::size_t to) {
+    if (from >= to) {
+        return false;
+    }
+    for (std::size_t i = from; i < to; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string NewFileCompanionTarget(const std::string& name) {
+    // "<target>.<process>-<count>.new"
+    const std::size_t endingLength = std::strlen(COMPANION_ENDING);
+    if (name.size() <= endingLength ||
+        name.compare(name.size() - endingLength, endingLength, COMPANION_ENDING) != 0) {
+        return {};
+    }
+    const std::size_t tagEnd = name.size() - endingLength;
+    const std::size_t dot = name.rfind('.', tagEnd - 1);
+    if (dot == std::string::npos || dot == 0) {
+        return {};
+    }
+    const std::size_t dash = name.find('-', dot);
+    if (dash == std::string::npos || dash > tagEnd || !AllDigits(name, dot + 1, dash) ||
+        !AllDigits(name, dash + 1, tagEnd)) {
+        return {};
+    }
+    return name.substr(0, dot);
+}
+
 NewFileOutcome WriteNewFile(const std::string& path, const void* bytes, std::size_t count) {
     // The companion's name is this writer's alone (the process and a count
     // of its writes), so no other writer can remove or fill it meanwhile.
     static std::atomic<unsigned long> writes{0};
     char tail[64];
-    std::snprintf(tail, sizeof tail, ".%ld-%lu.new", static_cast<long>(::getpid()),
-                  writes.fetch_add(1));
+    std::snprintf(tail, sizeof tail, ".%ld-%lu%s", static_cast<long>(::getpid()),
+                  writes.fetch_add(1), COMPANION_ENDING);
     const std::string temporary = path + tail;
     bool refused = false;
     int descriptor = CreateExclusive(temporary, &refused);

@@ -54,6 +54,9 @@ enum class NewFileOutcome {
 // only while it is free: two writers that pick one name never overwrite each
 // other, and a crash leaves the whole file or none under the name.
 NewFileOutcome WriteNewFile(const std::string& path, const void* bytes, std::size_t count);
+// The name a companion of WriteNewFile was to take, empty when name is none:
+// a writer that ended during its write leaves its companion behind.
+std::string NewFileCompanionTarget(const std::string& name);
 
 // The one way a whole file the program writes is replaced: under an exclusive
 // lock on "<path>.lock", the new content goes into "<path>.new" (created

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/UserFolders.h"
+#include "base/WrittenFile.h"
 #include "core/ReplayFile.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +97,26 @@ bool IsOwnPlainFile(const fs::path& path) {
            status.st_uid == ::geteuid();
 }
 
+// A game's companion that a writer ended during its write left behind is
+// nobody's once it is far older than any write takes.
+constexpr std::time_t LEFTOVER_AGE_SECONDS = 3600;
+
+void RemoveLeftoverCompanions(const std::string& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        KeptGame game;
+        if (!ReadGameName(NewFileCompanionTarget(it->path().filename().string()), game)) {
+            continue;
+        }
+        struct stat status {};
+        if (::lstat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid() && status.st_mtime + LEFTOVER_AGE_SECONDS < now) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
 std::vector<fs::path> KeptGames(const std::string& folder) {
     std::vector<fs::path> games;
     for (KeptGame& game : GamesByName(folder)) {
@@ -178,6 +199,7 @@ std::string KeepReplay(const std::string& folder, const Replay& replay, bool bes
     for (std::size_t i = 0; i + KEPT_REPLAYS < games.size(); ++i) {
         fs::remove(games[i], error);
     }
+    RemoveLeftoverCompanions(folder);
     return path;
 }
 

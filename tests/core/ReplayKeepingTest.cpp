@@ -151,6 +151,29 @@ TEST(ReplayFolder, WhatTheProgramDidNotWriteIsLeftAlone) {
     EXPECT_EQ(log.Count("ERROR 0043"), 1u) << log.Text();
 }
 
+// A writer that ended during its write (a kill, a power cut) left its
+// companion; it goes once it is far older than any write, and nothing else
+// of its kind does.
+TEST(ReplayFolder, ACompanionLeftByAWriterThatEndedGoesOnceItIsOld) {
+    TemporaryFolder home;
+    const std::string folder = home.File("replays");
+    ASSERT_TRUE(MakeFolders(folder));
+    const std::string game = folder + "/game-20231114-221320-000.quarvel-replay";
+    const std::string old = game + ".4242-0.new";
+    const std::string fresh = game + ".4242-1.new";
+    const std::string notOurs = folder + "/notes.txt.4242-0.new";
+    for (const std::string& path : {old, fresh, notOurs}) {
+        WriteWholeFile(path, "half");
+    }
+    const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    fs::last_write_time(old, twoHoursAgo);
+    fs::last_write_time(notOurs, twoHoursAgo);
+    ASSERT_FALSE(KeepReplay(folder, Game(1), false, SOME_TIME + 1).empty());
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(notOurs));
+}
+
 // The window's thread hands the game over and goes on, however long the
 // disk (here another instance holding the best file's lock) keeps the
 // writer waiting; the games land in the order they ended, the best file
