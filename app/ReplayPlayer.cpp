@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/GameView.h"
@@ -37,7 +38,7 @@ std::uint64_t UnixMilliseconds() {
 }
 
 void LogNoBoard(const std::u16string& board) {
-    const std::string name = Utf8FromUtf16(board);
+    const std::string name = LoggableText(Utf8FromUtf16(board));
     std::vector<char> line(std::strlen(LOG_REPLAY_NO_BOARD) + name.size() + 1);
     std::snprintf(line.data(), line.size(), LOG_REPLAY_NO_BOARD, name.c_str());
     LogLine(line.data());
@@ -107,18 +108,18 @@ void ReplayPlayer::Command(std::uint32_t command) {
 
 void ReplayPlayer::Keep(const Replay& replay, bool best) {
     last = replay;
-    KeepReplay(ReplayFolder(), replay, best, UnixMilliseconds());
+    keeper.Keep(ReplayFolder(), replay, best, UnixMilliseconds());
 }
 
 std::optional<Replay> ReplayPlayer::LastGame() {
     if (last) {
         return last;
     }
-    // The last game of an earlier run is the newest one kept.
-    const std::string path = NewestKeptReplay(ReplayFolder());
+    // The last game of an earlier run is the newest one kept (a game of
+    // this run is in last already, written or not).
     Replay read;
-    if (!path.empty() && LoadReplayFile(path, read)) {
-        last = read;
+    if (LoadNewestKeptReplay(ReplayFolder(), read)) {
+        last = std::move(read);
     }
     return last;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Replay.h"
+#include "core/ReplayKeeper.h"
 #include "core/ReplaySchedule.h"
 
 class Game;
@@ -30,7 +31,10 @@ class ReplayPlayer : public QObject {
 
     // The menu's replay commands.
     void Command(std::uint32_t command);
-    // A game ended: it becomes the last game and is kept in the folder.
+    // A game ended: it becomes the last game and is kept in the folder,
+    // written off the window's thread. The player is destroyed with the
+    // window once the event loop is over, and waits there for the games
+    // still being written: Exit closes the window at once, and loses none.
     void Keep(const Replay& replay, bool best);
     // Keys while a replay is watched: Esc stops it, the keys of play are
     // swallowed; true when the key was taken.
@@ -62,6 +66,7 @@ class ReplayPlayer : public QObject {
     // may be half destroyed when the view's last events come.
     QPointer<QObject> view;
     std::optional<Replay> last;
+    ReplayKeeper keeper;
     Replay watched;
     std::unique_ptr<ReplaySchedule> schedule;
     QTimer timer;

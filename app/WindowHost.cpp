@@ -186,9 +186,10 @@ void WindowHost::RecordGame(const GameRecord& record) {
     QTimer::singleShot(rest, &window, [this] { WriteStatistics(); });
 }
 
-// A game the file could not take now (another copy holds its lock) waits for
-// the next write rather than being dropped.
+// Games the file could not take yet (its lock or the disk refused) wait for
+// the next write rather than being dropped, and then go in together.
 void WindowHost::WriteStatistics() {
-    std::erase_if(unwritten,
-                  [this](const GameRecord& record) { return statistics.Record(record); });
+    if (statistics.Record(unwritten)) {
+        unwritten.clear();
+    }
 }

@@ -25,6 +25,13 @@ namespace {
 
 constexpr std::uint32_t MESSAGE_CAPACITY = 1024;
 
+// Lines may come from more than one thread (the replays are kept on one of
+// their own): a line is prepared and written whole before the next begins.
+std::mutex& LineGuard() {
+    static std::mutex guard;
+    return guard;
+}
+
 // Where text read from the middle of a log starts its first whole line: past
 // the rest of a line cut at the front. The first byte of text is whole when
 // the byte before it ended a line.
@@ -347,13 +354,25 @@ void LogLine(const char* message) {
     if (theLog == nullptr || message == nullptr) {
         return;
     }
+    std::lock_guard<std::mutex> hold(LineGuard());
     if (char* line = theLog->BeginLine(MESSAGE_CAPACITY)) {
         std::snprintf(line, MESSAGE_CAPACITY + 1, "%s", message);
     }
     theLog->WriteLine();
 }
 
-void LogRefusedPath(const std::string& path) {
+std::string LoggableText(const std::string& value) {
+    std::string text = value;
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+void LogRefusedPath(const std::string& givenPath) {
+    const std::string path = LoggableText(givenPath);
     static std::mutex guard;
     static std::set<std::string> reported;
     if (theLog == nullptr) {
@@ -367,6 +386,7 @@ void LogRefusedPath(const std::string& path) {
     }
     const std::uint32_t capacity =
         static_cast<std::uint32_t>(path.size() + std::strlen(LOG_REFUSED_PATH));
+    std::lock_guard<std::mutex> hold(LineGuard());
     if (char* line = theLog->BeginLine(capacity)) {
         std::snprintf(line, capacity + 1, LOG_REFUSED_PATH, path.c_str());
     }

@@ -79,6 +79,11 @@ extern utlLog* theLog;
 // while no log exists.
 void LogLine(const char* message);
 
+// A value from outside (a path, a name read from a file) as a log line may
+// hold it: a control character (a line break that would start a line of its
+// own) stands as '?'.
+std::string LoggableText(const std::string& value);
+
 // Logs, once for each path in a run, that a link, a folder or another user's
 // file stands where the program writes a file, and that it was left alone.
 void LogRefusedPath(const std::string& path);

@@ -18,7 +18,8 @@
 //   0030  no display to open the window on
 //   0031  the program's objects could not be made
 //   0032  a link, a folder or another user's file stands where the program
-//         writes a file (the settings, the log, their companions): left alone
+//         writes a file (the settings, the log, their companions) or where it
+//         reads one of its own records (a kept replay): left alone
 //   0033  the settings file is larger than any the program writes: read once,
 //         and changes are added at its end rather than rewriting it
 //   0034  the object files beside the program and the player's hold more than

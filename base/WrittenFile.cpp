@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -23,6 +26,26 @@ void SyncFolder(const std::string& path) {
         ::fsync(descriptor);
         ::close(descriptor);
     }
+}
+
+// Gives temporary the name path unless something stands there already. The
+// kernel checks and renames in one step; a file system that cannot do that
+// gets a link (which refuses a taken name as well) and loses the temporary.
+NewFileOutcome TakeFreeName(const std::string& temporary, const std::string& path) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        return NewFileOutcome::Written;
+    }
+    if (errno == EEXIST) {
+        return NewFileOutcome::NameTaken;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return NewFileOutcome::Failed;
+    }
+    if (::link(temporary.c_str(), path.c_str()) != 0) {
+        return errno == EEXIST ? NewFileOutcome::NameTaken : NewFileOutcome::Failed;
+    }
+    ::unlink(temporary.c_str());
+    return NewFileOutcome::Written;
 }
 
 }  // namespace
@@ -134,4 +157,66 @@ bool FileReplacement::Commit(const void* bytes, std::size_t count) {
     }
     SyncFolder(path);
     return true;
+}
+
+namespace {
+
+constexpr const char* COMPANION_ENDING = ".new";
+
+bool AllDigits(const std::string& text, std::size_t from, std::size_t to) {
+    if (from >= to) {
+        return false;
+    }
+    for (std::size_t i = from; i < to; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string NewFileCompanionTarget(const std::string& name) {
+    // "<target>.<process>-<count>.new"
+    const std::size_t endingLength = std::strlen(COMPANION_ENDING);
+    if (name.size() <= endingLength ||
+        name.compare(name.size() - endingLength, endingLength, COMPANION_ENDING) != 0) {
+        return {};
+    }
+    const std::size_t tagEnd = name.size() - endingLength;
+    const std::size_t dot = name.rfind('.', tagEnd - 1);
+    if (dot == std::string::npos || dot == 0) {
+        return {};
+    }
+    const std::size_t dash = name.find('-', dot);
+    if (dash == std::string::npos || dash > tagEnd || !AllDigits(name, dot + 1, dash) ||
+        !AllDigits(name, dash + 1, tagEnd)) {
+        return {};
+    }
+    return name.substr(0, dot);
+}
+
+NewFileOutcome WriteNewFile(const std::string& path, const void* bytes, std::size_t count) {
+    // The companion's name is this writer's alone (the process and a count
+    // of its writes), so no other writer can remove or fill it meanwhile.
+    static std::atomic<unsigned long> writes{0};
+    char tail[64];
+    std::snprintf(tail, sizeof tail, ".%ld-%lu%s", static_cast<long>(::getpid()),
+                  writes.fetch_add(1), COMPANION_ENDING);
+    const std::string temporary = path + tail;
+    bool refused = false;
+    int descriptor = CreateExclusive(temporary, &refused);
+    if (descriptor < 0) {
+        return NewFileOutcome::Failed;
+    }
+    bool written = WriteAll(descriptor, bytes, count) && ::fsync(descriptor) == 0;
+    written = ::close(descriptor) == 0 && written;
+    const NewFileOutcome outcome = written ? TakeFreeName(temporary, path) : NewFileOutcome::Failed;
+    if (outcome != NewFileOutcome::Written) {
+        ::unlink(temporary.c_str());
+        return outcome;
+    }
+    SyncFolder(path);
+    return outcome;
 }

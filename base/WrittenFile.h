@@ -41,6 +41,23 @@ int CreateExclusive(const std::string& path, bool* refused);
 // Writes count bytes at the descriptor's position, through interruptions.
 bool WriteAll(int descriptor, const void* bytes, std::size_t count);
 
+// What came of writing a file under a name of its own.
+enum class NewFileOutcome {
+    Written,    // the file stands whole under the name
+    NameTaken,  // something already stood there: it was left as it was
+    Failed,     // the folder or the disk refused (nothing is left behind)
+};
+
+// Writes a file under a name no file has yet, for records that are written
+// once and never replaced (a game's replay). The bytes go into a companion of
+// this writer's own, are flushed to the disk and only then take the name, and
+// only while it is free: two writers that pick one name never overwrite each
+// other, and a crash leaves the whole file or none under the name.
+NewFileOutcome WriteNewFile(const std::string& path, const void* bytes, std::size_t count);
+// The name a companion of WriteNewFile was to take, empty when name is none:
+// a writer that ended during its write leaves its companion behind.
+std::string NewFileCompanionTarget(const std::string& name);
+
 // The one way a whole file the program writes is replaced: under an exclusive
 // lock on "<path>.lock", the new content goes into "<path>.new" (created
 // exclusively, a leftover of this user removed first), is flushed to the disk

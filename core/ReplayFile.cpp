@@ -1,10 +1,13 @@
 #include "core/ReplayFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <new>
 
 #include "base/ByteOrder.h"
 #include "base/Log.h"
@@ -134,7 +137,7 @@ ReplayFault ReadStep(Reader& reader, const Replay& replay, std::uint32_t earlies
 
 void LogWithPath(const char* format, const std::string& path) {
     // The path is shown as given, cut to what a log line holds.
-    const std::string shown = path.substr(0, 900);
+    const std::string shown = LoggableText(path.substr(0, 900));
     std::vector<char> line(std::strlen(format) + shown.size() + 1);
     std::snprintf(line.data(), line.size(), format, shown.c_str());
     LogLine(line.data());
@@ -255,10 +258,35 @@ ReplayFault DecodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& re
     return ReplayFault::None;
 }
 
-bool LoadReplayFile(const std::string& path, Replay& replay) {
-    std::vector<std::uint8_t> bytes;
+namespace {
+
+// A kept replay is this user's plain file, judged on the opened descriptor
+// (a link swapped in after the folder was listed is not followed).
+FileStatus ReadKeptFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool& refused) {
+    refused = false;
+    RegularFile file;
+    const FileStatus status =
+        file.Open(path.c_str(), REPLAY_MAX_FILE_SIZE, RegularFile::Links::Refuse);
+    if (status == FileStatus::NotRegular) {
+        refused = true;
+        return status;
+    }
+    if (status != FileStatus::Read) {
+        return status;
+    }
+    struct stat owner {};
+    if (::fstat(file.Descriptor(), &owner) != 0 || owner.st_uid != ::geteuid()) {
+        refused = true;
+        return FileStatus::NotRegular;
+    }
+    bytes.resize(static_cast<std::size_t>(file.Size()));
+    return file.ReadExactly(bytes.data(), bytes.size()) ? FileStatus::Read : FileStatus::Short;
+}
+
+bool TakeReplay(FileStatus status, const std::vector<std::uint8_t>& bytes, const std::string& path,
+                Replay& replay) {
     ReplayFault fault = ReplayFault::Unreadable;
-    if (ReadWholeFile(path.c_str(), REPLAY_MAX_FILE_SIZE, bytes) == FileStatus::Read) {
+    if (status == FileStatus::Read) {
         fault = DecodeReplay(bytes.data(), bytes.size(), replay);
     }
     if (fault != ReplayFault::None) {
@@ -268,22 +296,47 @@ bool LoadReplayFile(const std::string& path, Replay& replay) {
     return true;
 }
 
+}  // namespace
+
+bool LoadReplayFile(const std::string& path, Replay& replay) {
+    std::vector<std::uint8_t> bytes;
+    const FileStatus status = ReadWholeFile(path.c_str(), REPLAY_MAX_FILE_SIZE, bytes);
+    return TakeReplay(status, bytes, path, replay);
+}
+
+KeptReplayRead LoadKeptReplayFile(const std::string& path, Replay& replay) {
+    std::vector<std::uint8_t> bytes;
+    bool refused = false;
+    FileStatus status = FileStatus::NoMemory;
+    try {
+        status = ReadKeptFile(path, bytes, refused);
+    } catch (const std::bad_alloc&) {
+    }
+    if (refused) {
+        LogRefusedPath(path);
+        return KeptReplayRead::Refused;
+    }
+    return TakeReplay(status, bytes, path, replay) ? KeptReplayRead::Taken
+                                                   : KeptReplayRead::NotTaken;
+}
+
 bool SaveReplayFile(const std::string& path, const Replay& replay) {
     const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
-    bool saved = false;
-    {
-        FileReplacement replacement(path);
-        saved = replacement.Commit(bytes.data(), bytes.size());
+    // The lock file stays: removing it while another instance has it open
+    // would let a third lock a new file of the same name, and both write.
+    FileReplacement replacement(path);
+    if (!replacement.Commit(bytes.data(), bytes.size())) {
+        LogWithPath(LOG_REPLAY_NOT_SAVED, path);
+        return false;
     }
-    // A replay is written once under a name of its own, so its lock has
-    // nothing left to serialise: it would only litter the player's folder.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(
-            std::filesystem::symlink_status(path + ".lock", ignored))) {
-        std::filesystem::remove(path + ".lock", ignored);
-    }
-    if (!saved) {
+    return true;
+}
+
+NewFileOutcome SaveNewReplayFile(const std::string& path, const Replay& replay) {
+    const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
+    const NewFileOutcome outcome = WriteNewFile(path, bytes.data(), bytes.size());
+    if (outcome == NewFileOutcome::Failed) {
         LogWithPath(LOG_REPLAY_NOT_SAVED, path);
     }
-    return saved;
+    return outcome;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WrittenFile.h"
 #include "core/Replay.h"
 
 // Why a replay file was not taken.
@@ -24,9 +25,20 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay);
 // as it was.
 ReplayFault DecodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay);
 
-// Reads a replay file; a file not taken writes one numbered line to the log,
-// naming the file, and nothing else happens.
+// Reads a replay file the player named; a file not taken writes one numbered
+// line to the log, naming the file, and nothing else happens.
 bool LoadReplayFile(const std::string& path, Replay& replay);
-// Writes the file through a whole replacement (the old file or the new one,
-// never half of one); a failure writes one line to the log.
+// Reads a replay the program kept in its own folder, which others may write
+// to as well: a link, a folder or another user's file there is Refused (one
+// line for each such path a run) and left alone; otherwise Taken, or NotTaken
+// with LoadReplayFile's line.
+enum class KeptReplayRead { Taken, Refused, NotTaken };
+KeptReplayRead LoadKeptReplayFile(const std::string& path, Replay& replay);
+// Writes the file through the shared whole replacement (under its lock, the
+// old file or the new one, never half of one); a failure writes one line to
+// the log.
 bool SaveReplayFile(const std::string& path, const Replay& replay);
+// Writes the replay under a name no file has yet; NameTaken leaves what stands
+// there alone for the caller to pick another name. Failed writes one line to
+// the log.
+NewFileOutcome SaveNewReplayFile(const std::string& path, const Replay& replay);

@@ -1,6 +1,7 @@
 #include "core/ReplayFolder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "base/UserFolders.h"
+#include "base/WrittenFile.h"
 #include "core/ReplayFile.h"
 
 namespace fs = std::filesystem;
@@ -17,27 +19,111 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* GAME_PREFIX = "game-";
+// Names taken by a game of the same millisecond get "-1", "-2"... after it.
+constexpr int MAX_NAME_CLASHES = 100;
 
-bool IsKeptGame(const fs::directory_entry& entry) {
-    std::error_code error;
-    const std::string name = entry.path().filename().string();
-    const std::string ending = REPLAY_FILE_ENDING;
-    return name.rfind(GAME_PREFIX, 0) == 0 && name.size() > ending.size() &&
-           name.compare(name.size() - ending.size(), ending.size(), ending) == 0 &&
-           entry.is_regular_file(error) && !entry.is_symlink(error);
-}
+// A game the folder holds under a name the program gives: its time stamp's
+// digits and the number of the clash it was kept after.
+struct KeptGame {
+    std::string stamp;
+    unsigned clash = 0;
+    fs::path path;
+};
 
-// The kept games, oldest first: their names begin with the time they were
-// kept at, which sorts as it reads.
-std::vector<fs::path> KeptGames(const std::string& folder) {
-    std::vector<fs::path> games;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (IsKeptGame(*it)) {
-            games.push_back(it->path());
+bool Digits(const std::string& text, std::size_t at, std::size_t count) {
+    if (at + count > text.size()) {
+        return false;
+    }
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
         }
     }
-    std::sort(games.begin(), games.end());
+    return true;
+}
+
+// Only "game-YYYYMMDD-HHMMSS-mmm[-N].quarvel-replay": a file of another name
+// is none of the program's, so it is neither the last game nor pruned.
+bool ReadGameName(const std::string& name, KeptGame& game) {
+    const std::string prefix = GAME_PREFIX;
+    const std::string ending = REPLAY_FILE_ENDING;
+    const std::size_t stampEnd = prefix.size() + 8 + 1 + 6 + 1 + 3;
+    if (name.size() < stampEnd + ending.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - ending.size(), ending.size(), ending) != 0 ||
+        !Digits(name, prefix.size(), 8) || name[prefix.size() + 8] != '-' ||
+        !Digits(name, prefix.size() + 9, 6) || name[prefix.size() + 15] != '-' ||
+        !Digits(name, prefix.size() + 16, 3)) {
+        return false;
+    }
+    game.stamp = name.substr(prefix.size(), stampEnd - prefix.size());
+    game.clash = 0;
+    const std::size_t rest = name.size() - ending.size() - stampEnd;
+    if (rest == 0) {
+        return true;
+    }
+    // "-N" with N from 1 to the clashes a keep tries, without a leading zero.
+    if (rest < 2 || rest > 3 || name[stampEnd] != '-' || !Digits(name, stampEnd + 1, rest - 1) ||
+        name[stampEnd + 1] == '0') {
+        return false;
+    }
+    game.clash = static_cast<unsigned>(std::stoul(name.substr(stampEnd + 1, rest - 1)));
+    return game.clash < MAX_NAME_CLASHES;
+}
+
+// Whatever stands under a game's name, oldest first: by the time in the name,
+// then by the clash number (which a plain sort of the names would put before
+// the first game of that millisecond).
+std::vector<KeptGame> GamesByName(const std::string& folder) {
+    std::vector<KeptGame> games;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        KeptGame game;
+        if (ReadGameName(it->path().filename().string(), game)) {
+            game.path = it->path();
+            games.push_back(std::move(game));
+        }
+    }
+    std::sort(games.begin(), games.end(), [](const KeptGame& a, const KeptGame& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.clash < b.clash;
+    });
+    return games;
+}
+
+// A game this user's program wrote: a plain file of this user. A link, a
+// folder or another user's file under such a name is left alone.
+bool IsOwnPlainFile(const fs::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           status.st_uid == ::geteuid();
+}
+
+// A game's companion that a writer ended during its write left behind is
+// nobody's once it is far older than any write takes.
+constexpr std::time_t LEFTOVER_AGE_SECONDS = 3600;
+
+void RemoveLeftoverCompanions(const std::string& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        KeptGame game;
+        if (!ReadGameName(NewFileCompanionTarget(it->path().filename().string()), game)) {
+            continue;
+        }
+        struct stat status {};
+        if (::lstat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid() && status.st_mtime + LEFTOVER_AGE_SECONDS < now) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
+std::vector<fs::path> KeptGames(const std::string& folder) {
+    std::vector<fs::path> games;
+    for (KeptGame& game : GamesByName(folder)) {
+        if (IsOwnPlainFile(game.path)) {
+            games.push_back(std::move(game.path));
+        }
+    }
     return games;
 }
 
@@ -87,27 +173,33 @@ std::string KeepReplay(const std::string& folder, const Replay& replay, bool bes
     if (!MakeFolders(folder)) {
         return {};
     }
-    std::error_code error;
     std::string path;
-    for (int again = 0; again < 100; ++again) {
-        const std::string name =
-            TimeName(unixMs) + (again == 0 ? "" : "-" + std::to_string(again)) + REPLAY_FILE_ENDING;
-        const std::string candidate = folder + "/" + name;
-        if (!fs::exists(fs::symlink_status(candidate, error))) {
-            path = candidate;
-            break;
+    for (int clash = 0; clash < MAX_NAME_CLASHES && path.empty(); ++clash) {
+        const std::string candidate = folder + "/" + TimeName(unixMs) +
+                                      (clash == 0 ? "" : "-" + std::to_string(clash)) +
+                                      REPLAY_FILE_ENDING;
+        switch (SaveNewReplayFile(candidate, replay)) {
+            case NewFileOutcome::Written:
+                path = candidate;
+                break;
+            case NewFileOutcome::NameTaken:
+                break;
+            case NewFileOutcome::Failed:
+                return {};
         }
     }
-    if (path.empty() || !SaveReplayFile(path, replay)) {
+    if (path.empty()) {
         return {};
     }
     if (best) {
         SaveReplayFile(folder + "/" + BestReplayName(replay), replay);
     }
-    std::vector<fs::path> games = KeptGames(folder);
+    const std::vector<fs::path> games = KeptGames(folder);
+    std::error_code error;
     for (std::size_t i = 0; i + KEPT_REPLAYS < games.size(); ++i) {
         fs::remove(games[i], error);
     }
+    RemoveLeftoverCompanions(folder);
     return path;
 }
 
@@ -117,4 +209,25 @@ std::string NewestKeptReplay(const std::string& folder) {
     }
     const std::vector<fs::path> games = KeptGames(folder);
     return games.empty() ? std::string() : games.back().string();
+}
+
+bool LoadNewestKeptReplay(const std::string& folder, Replay& replay) {
+    if (folder.empty()) {
+        return false;
+    }
+    const std::vector<KeptGame> games = GamesByName(folder);
+    // What the program did not write gives way to the game kept before it;
+    // the newest of its own is the last game, readable or not (a damaged
+    // one is logged, and no older game is passed off as the last).
+    for (auto game = games.rbegin(); game != games.rend(); ++game) {
+        switch (LoadKeptReplayFile(game->path.string(), replay)) {
+            case KeptReplayRead::Taken:
+                return true;
+            case KeptReplayRead::NotTaken:
+                return false;
+            case KeptReplayRead::Refused:
+                break;
+        }
+    }
+    return false;
 }

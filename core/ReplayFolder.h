@@ -19,11 +19,17 @@ std::string ReplayFolder();
 std::string BestReplayName(const Replay& replay);
 
 // Keeps the replay as the newest game of the folder (made when missing),
-// named after the time (UTC, milliseconds since 1970), and prunes the oldest
-// games beyond KEPT_REPLAYS. With best it is also kept as its list's best.
-// Returns the path of the kept game, empty when it could not be written.
+// named after the time (UTC, milliseconds since 1970) under a name no file
+// has yet, and prunes the oldest games beyond KEPT_REPLAYS (only this user's
+// plain files under the names games are kept by). With best it is also kept
+// as its list's best. Returns the path of the kept game, empty when it could
+// not be written. It waits for the disk: see ReplayKeeper.
 std::string KeepReplay(const std::string& folder, const Replay& replay, bool best,
                        std::uint64_t unixMs);
 
 // The path of the newest kept game, empty when none is kept.
 std::string NewestKeptReplay(const std::string& folder);
+// Reads the newest kept game. A link, a folder or another user's file under a
+// game's name is refused (logged once) and passed over; false when no game is
+// kept or the newest cannot be read (logged).
+bool LoadNewestKeptReplay(const std::string& folder, Replay& replay);

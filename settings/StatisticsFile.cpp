@@ -81,6 +81,17 @@ bool StatisticsFile::Record(const GameRecord& game) {
     return Change([&game](StatisticsTable& table) { CountGame(table, game); });
 }
 
+bool StatisticsFile::Record(const std::vector<GameRecord>& games) {
+    if (games.empty()) {
+        return true;
+    }
+    return Change([&games](StatisticsTable& table) {
+        for (const GameRecord& game : games) {
+            CountGame(table, game);
+        }
+    });
+}
+
 bool StatisticsFile::Forget(const std::function<bool(const StatisticsKey&)>& which) {
     return Change([&which](StatisticsTable& table) {
         std::erase_if(table.entries,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Score.h"
 #include "settings/Statistics.h"
@@ -28,6 +29,9 @@ class StatisticsFile {
     // Counts one ended game into the file; false when the file was not
     // changed.
     bool Record(const GameRecord& game);
+    // Counts ended games into the file in one locked rewrite, all or none:
+    // games that waited for the file cost one write together.
+    bool Record(const std::vector<GameRecord>& games);
     // Drops the records the test picks (the lines kept unread stay); false
     // when the file was not changed.
     bool Forget(const std::function<bool(const StatisticsKey&)>& which);

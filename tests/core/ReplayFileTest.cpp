@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -96,8 +100,24 @@ TEST(ReplayFile, WhatIsWrittenReadsBackWhole) {
     ASSERT_TRUE(LoadReplayFile(path, loaded));
     EXPECT_EQ(loaded, replay);
     EXPECT_EQ(log.Count("ERROR"), 0u);
-    EXPECT_FALSE(std::filesystem::exists(path + ".lock"))
-        << "a replay leaves no lock file beside it";
+}
+
+// Another instance has opened the lock file and is about to lock it while
+// this one saves: once it holds the lock, no third writer may hold it too.
+TEST(ReplayFile, TwoWritersNeverBothHoldTheLock) {
+    TemporaryFolder folder;
+    const std::string path = folder.File("best-Cube-d1-l0-r0.quarvel-replay");
+    const std::string lock = path + ".lock";
+    ASSERT_TRUE(SaveReplayFile(path, SampleReplay()));
+    const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(SaveReplayFile(path, SampleReplay()));
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const int third = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(third, 0);
+    EXPECT_NE(::flock(third, LOCK_EX | LOCK_NB), 0) << "two writers hold the lock at once";
+    ::close(third);
+    ::close(other);
 }
 
 TEST(ReplayFile, DamagedFilesAreRefusedWithOneLineEach) {
@@ -198,8 +218,11 @@ TEST(ReplayFile, FilesThatCannotBeReadAreRefusedWithOneLine) {
         std::filesystem::resize_file(large, REPLAY_MAX_FILE_SIZE + 1);
     }
     EXPECT_FALSE(LoadReplayFile(large, read));
-    EXPECT_EQ(log.Count(WithoutPath(LOG_REPLAY_UNREADABLE)), 3u) << log.Text();
-    EXPECT_EQ(log.Count("ERROR"), 3u);
+    // A line break in the name does not start a line of its own.
+    EXPECT_FALSE(LoadReplayFile(log.folder.File("a\nERROR 0001: forged"), read));
+    EXPECT_EQ(log.Count(WithoutPath(LOG_REPLAY_UNREADABLE)), 4u) << log.Text();
+    EXPECT_EQ(log.Count("ERROR"), 5u);
+    EXPECT_EQ(log.Count("\nERROR"), 0u) << log.Text();
 }
 
 TEST(ReplayFile, AFileThatCannotBeWrittenIsLoggedAndLeftAsItWas) {

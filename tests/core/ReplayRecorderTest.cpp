@@ -154,8 +154,12 @@ TEST(ReplayFolder, KeepsTheLastGamesAndEveryBest) {
     std::size_t games = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_EQ(name.find(".lock"), std::string::npos) << name;
-        games += name.rfind("game-", 0) == 0 ? 1 : 0;
+        // A game is written once under its own name: no companion stays.
+        if (name.rfind("game-", 0) == 0) {
+            EXPECT_EQ(name.find(".lock"), std::string::npos) << name;
+            ++games;
+        }
+        EXPECT_EQ(name.find(".new"), std::string::npos) << name;
     }
     EXPECT_EQ(games, KEPT_REPLAYS);
     // The best stays after its game was pruned; the name keeps the folder.

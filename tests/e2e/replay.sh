@@ -31,6 +31,12 @@ away() { xdotool mousemove 0 0; }  # the pointer off the window: no mark under i
 
 run_program || { fail "no window"; exit 1; }
 middle=$((HEIGHT - 216))
+# Another copy is writing the best file of the list (as a slow disk would
+# keep it): the win must not wait for it, and Exit must wait to write it.
+best="$replays/best-Cube-d1-l0-r1.quarvel-replay"
+mkdir -p "$replays"
+exec {other_copy}>"$best.lock"
+flock "$other_copy"
 # The player looks before the first click: the replay shows the fresh deal
 # as long, and a shot can catch it.
 sleep 2
@@ -61,10 +67,12 @@ away
 shot end
 end=$(view_of end)
 
-kept=$(ls "$replays"/game-*.quarvel-replay 2>/dev/null | head -n 1)
-[ -n "$kept" ] || fail "the game was not kept in $replays"
-ls "$replays"/best-Cube-*.quarvel-replay >/dev/null 2>&1 ||
-  fail "the best game of the list did not keep its replay"
+# The game is kept off the window's thread: its file comes when the disk is
+# done, and the best file once the other copy lets go of its lock.
+kept_game() { ls "$replays"/game-*.quarvel-replay >/dev/null 2>&1; }
+wait_until 20 kept_game || fail "the game was not kept in $replays"
+kept=$(ls "$replays"/game-*.quarvel-replay | head -n 1)
+[ ! -e "$best" ] || fail "the best file was written under another copy's lock"
 
 drawn=$(frames)
 xdotool key w
@@ -90,7 +98,12 @@ away
 shot turned
 [ "$(view_of turned)" != "$end" ] || fail "the ended replay could not be turned"
 xdotool key ctrl+q
+# Exit waits for the best file; once the other copy is done, it is written.
+wait_until 20 gone "$window" || fail "the window did not close on Exit"
+flock -u "$other_copy"
+exec {other_copy}>&-
 wait_for_exit "the program after watching"
+[ -e "$best" ] || fail "the best game of the list did not keep its replay"
 
 # The kept replay opened from the command line.
 [ -n "$kept" ] && {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -347,6 +348,57 @@ TEST(StatisticsFileTest, HostileFilesAreLeftAloneWithTheirLogLine) {
 // A program killed at any moment while it counts games leaves the file
 // whole: the old one or the new one, never a mix, with every game it had
 // confirmed.
+// How often a file of this name was renamed into the watched folder since the
+// watch began. The creations watched as well keep the kernel from merging
+// one rename with the next.
+std::size_t Replacements(int watch, const std::string& name) {
+    std::size_t count = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && name == event->name) {
+                ++count;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return count;
+}
+
+// Games that waited for a file that could not be locked go in together, in
+// one rewrite, once the file can be written again.
+TEST(StatisticsFileTest, GamesThatWaitedGoInWithOneRewrite) {
+    StatisticsFolder folder;
+    StatisticsFile file(folder.path);
+    ASSERT_TRUE(file.Record(Game(u"Cube", true, 5000)));
+    const std::string before = ReadWholeFile(folder.path);
+    const std::vector<GameRecord> waiting = {Game(u"Cube", true, 4000), Game(u"Cube", false, 1),
+                                             Game(u"Torus", true, 3000)};
+    fs::remove(folder.path + ".lock");
+    fs::create_directory(folder.path + ".lock");
+    EXPECT_FALSE(file.Record(waiting));
+    EXPECT_EQ(ReadWholeFile(folder.path), before);
+    fs::remove(folder.path + ".lock");
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fs::path(folder.path).parent_path().c_str(),
+                                  IN_CREATE | IN_MOVED_TO),
+              0);
+    ASSERT_TRUE(file.Record(waiting));
+    EXPECT_EQ(Replacements(watch, "statistics"), 1u);
+    ::close(watch);
+    const StatisticsTable table = file.Read();
+    const StatisticsEntry* cube = table.Find(StatisticsKey{u"Cube"});
+    const StatisticsEntry* torus = table.Find(StatisticsKey{u"Torus"});
+    ASSERT_NE(cube, nullptr);
+    ASSERT_NE(torus, nullptr);
+    EXPECT_EQ(cube->played, 3u);
+    EXPECT_EQ(cube->won, 2u);
+    EXPECT_EQ(torus->won, 1u);
+}
+
 TEST(StatisticsFileTest, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
     StatisticsFolder folder;
     const unsigned seed = std::random_device{}();
