@@ -73,9 +73,10 @@ void GameView::RequestFrame() {
 // asked for as the widgets ask for theirs, once the events queued are done.
 // The update the platform sends later finds nothing left to paint.
 void GameView::PaintSoon() {
-    if (ShowMarksAlone()) {
+    if (ShowMarksAlone() != MarksFrame::NeedsPaint) {
         return;
     }
+    paintAsked = true;
     update();
     QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
@@ -90,6 +91,7 @@ GameView::~GameView() {
 }
 
 QImage GameView::DrawAndGrab() {
+    paintAsked = true;
     update();
     grabInPaint = true;
     grabbed = QImage();
@@ -131,6 +133,7 @@ void GameView::initializeGL() {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GameView::ReleaseGl,
             Qt::UniqueConnection);
     bufferHolds = false;
+    onScreen = {};
     subBufferCopy.Probe(*context());
     game.SetupScene(static_cast<std::uint32_t>(width()),
                     static_cast<std::uint32_t>(PictureHeight()));
@@ -192,6 +195,7 @@ void GameView::resizeGL(int width, int height) {
 // Whatever asked for it, this frame answers every request made so far; one
 // made while drawing (the explosion's next step) is timed from its start.
 void GameView::paintGL() {
+    paintAsked = false;
     frameTimer.stop();
     sinceFrame.start();
     game.RecordView();
@@ -261,10 +265,9 @@ int GameView::DrawFrame() {
     return shownAlready ? -1 : 1;
 }
 
-bool GameView::ShowMarksAlone() {
-    if (!ready || !subBufferCopy.Available() || boardPicture == nullptr || game.paused ||
-        !isExposed() || context() == nullptr) {
-        return false;
+GameView::MarksFrame GameView::ShowMarksAlone() {
+    if (!ready || !isExposed() || context() == nullptr) {
+        return MarksFrame::NeedsPaint;
     }
     makeCurrent();
     ApplyPictureViewport();
@@ -276,18 +279,20 @@ bool GameView::ShowMarksAlone() {
     const Render::BoardPictureKey key =
         Render::PictureKeyNow(game.board, game, look, theAtlas != nullptr ? theAtlas->texture : 0,
                               theAtlas != nullptr ? theAtlas->uploads : 0, wide, high);
+    const ShownFrame now = ShownNow(key);
+    if (key.Reusable() && now == onScreen) {
+        return MarksFrame::Unchanged;
+    }
     // The window must show this very board already, with nothing over it
     // but the marks: only what they cover changes.
-    if (!key.Reusable() || !(key == pictureKey) || !(onScreen.board == key) ||
-        !onScreen.pauseNote.isEmpty()) {
-        doneCurrent();
-        return false;
+    if (!subBufferCopy.Available() || boardPicture == nullptr || game.paused || !key.Reusable() ||
+        !(key == pictureKey) || !(onScreen.board == key) || !onScreen.pauseNote.isEmpty()) {
+        return MarksFrame::NeedsPaint;
     }
     frameTimer.stop();
     sinceFrame.start();
     game.RecordView();
-    const ShownFrame now = ShownNow(key);
-    if (!(now == onScreen) || !bufferHolds) {
+    {
         // Where the old marks lie on the window, the board comes back.
         std::vector<Render::PixelBox> changed = marksOnScreen;
         ShowBoardPicture(bufferHolds);
@@ -301,15 +306,13 @@ bool GameView::ShowMarksAlone() {
                                box.top - box.bottom);
         }
         bufferHolds = true;
-        if (!(now == onScreen)) {
-            onScreen = now;
-            ++markFrames;
-            frames.FramePresented();
-        }
+        onScreen = now;
+        ++markFrames;
+        frames.FramePresented();
     }
     // The context stays current, as a paint leaves it.
     ResetFace(game);
-    return true;
+    return MarksFrame::Shown;
 }
 
 GameView::ShownFrame GameView::ShownNow(const Render::BoardPictureKey& key) const {
@@ -600,7 +603,13 @@ void GameView::DrawPauseNote() {
                            static_cast<int>(width() * ratio + 0.5), windowHigh);
 }
 
+// The platform's own request for the paint of an update() comes a few
+// milliseconds after the one the frame's pacing sent, which has drawn it:
+// one not asked for would draw a frame out of the pacing.
 bool GameView::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && !paintAsked) {
+        return true;
+    }
     if (event->type() == QEvent::Leave && game.ClearHover()) {
         RequestFrame();
     }

@@ -38,10 +38,11 @@ class GameView : public QOpenGLWindow {
 
     // A frame in which only the marks have moved, shown without a paint:
     // the kept board comes back where the old marks lay, the new marks are
-    // drawn, and only those rectangles go to the window. False when it
+    // drawn, and only those rectangles go to the window. NeedsPaint when it
     // cannot be shown so (the board changed, nothing kept, the window system
     // cannot copy a part of the buffer), and a paint must draw the frame.
-    bool ShowMarksAlone();
+    enum class MarksFrame { Unchanged, Shown, NeedsPaint };
+    MarksFrame ShowMarksAlone();
     // The frames shown that way, of those counted.
     std::uint64_t MarkFrames() const { return markFrames; }
 
@@ -141,6 +142,8 @@ class GameView : public QOpenGLWindow {
     // Set while DrawAndGrab waits for the paint to read its frame: after the
     // swap the back buffer is undefined.
     bool grabInPaint = false;
+    // A paint has been asked for and not yet drawn.
+    bool paintAsked = false;
     QImage grabbed;
     // What the window shows now: the board's key and the marks over it.
     // bufferHolds says the back buffer holds it too: after a frame shown

@@ -229,16 +229,18 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
             game.hoverCell = last.neighbours[0];
             game.cursorCell = -1;
             const std::uint64_t markFrames = view->MarkFrames();
-            ASSERT_TRUE(view->ShowMarksAlone())
+            ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown)
                 << "the window system here cannot show a part of the buffer";
             EXPECT_EQ(view->MarkFrames(), markFrames + 1);
             EXPECT_EQ(view->BoardDraws(), drawn + 2) << "a moved mark drew the board again";
             const QImage stepped = view->grabFramebuffer();
             const QImage shown = Shown(*view);
-            game.hoverCell = seen[0];
-            ASSERT_TRUE(view->ShowMarksAlone());
+            game.hoverCell = last.neighbours[0] == seen[0] ? seen[1] : seen[0];
+            ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown);
             game.hoverCell = last.neighbours[0];
-            ASSERT_TRUE(view->ShowMarksAlone()) << "a mark moved back could not be shown alone";
+            ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown)
+                << "a mark moved back could not be shown alone";
+            EXPECT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Unchanged);
             const QImage steppedBack = Shown(*view);
             view->DropBoardPicture();
             const QImage redrawn = view->DrawAndGrab();
