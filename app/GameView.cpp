@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "app/FramePacing.h"
 #include "app/MouseInput.h"
@@ -32,11 +33,15 @@ std::uint32_t KeyStateWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modif
     return word;
 }
 
-// The frame buffer keeps what was drawn: a paint that Qt asks for with
-// nothing changed (a menu over the view, a relayout) draws no frame.
+// Frames are drawn straight into the window's back buffer: a copy of the
+// whole frame on every paint, as a frame buffer object of Qt's would cost,
+// is what a moving mark on a big board cannot afford. After a swap the back
+// buffer is undefined, so a paint draws the frame whole; a frame in which
+// only the marks move is shown without one (ShowMarksAlone) where it can be.
 GameView::GameView(Game& shown, QWidget* parent)
-    : QOpenGLWindow(QOpenGLWindow::PartialUpdateBlit), game(shown) {
+    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), game(shown) {
     setFormat(RequestedPixelFormat());
+    connect(this, &QOpenGLWindow::frameSwapped, this, [this] { bufferHolds = false; });
     holder = QWidget::createWindowContainer(this, parent);
     holder->setFocusPolicy(Qt::StrongFocus);
     frameTimer.setSingleShot(true);
@@ -68,6 +73,10 @@ void GameView::RequestFrame() {
 // asked for as the widgets ask for theirs, once the events queued are done.
 // The update the platform sends later finds nothing left to paint.
 void GameView::PaintSoon() {
+    if (ShowMarksAlone() != MarksFrame::NeedsPaint) {
+        return;
+    }
+    paintAsked = true;
     update();
     QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
@@ -82,10 +91,14 @@ GameView::~GameView() {
 }
 
 QImage GameView::DrawAndGrab() {
+    paintAsked = true;
     update();
+    grabInPaint = true;
+    grabbed = QImage();
     QEvent paint(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(this, &paint);
-    return grabFramebuffer();
+    grabInPaint = false;
+    return std::exchange(grabbed, QImage());
 }
 
 void GameView::ReleaseGl() {
@@ -97,7 +110,7 @@ void GameView::ReleaseGl() {
     if (atlasHeld) {
         theAtlas->ReleaseTexture();
     }
-    boardPicture.reset();
+    DropPictureBuffers();
     pictureKey = {};
     bufferHolds = false;
     doneCurrent();
@@ -120,6 +133,8 @@ void GameView::initializeGL() {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GameView::ReleaseGl,
             Qt::UniqueConnection);
     bufferHolds = false;
+    onScreen = {};
+    subBufferCopy.Probe(*context());
     game.SetupScene(static_cast<std::uint32_t>(width()),
                     static_cast<std::uint32_t>(PictureHeight()));
     if (ready) {
@@ -154,12 +169,16 @@ std::int16_t GameView::PictureRow(double windowY) const {
     return static_cast<std::int16_t>(static_cast<int>(windowY) + pictureTop);
 }
 
-// Qt sets the viewport to the window at the start of every paint.
+// Qt sets the viewport to the window at the start of every paint. It is
+// counted in the buffer's pixels, which a scaled screen makes more than the
+// window's.
 void GameView::ApplyPictureViewport() {
+    const qreal ratio = devicePixelRatio();
     const int high = PictureHeight();
     const int lowest = pictureTop + height() - high;
-    SetViewProjection(game, static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(high),
-                      lowest);
+    auto pixels = [ratio](int length) { return static_cast<int>(length * ratio + 0.5); };
+    SetViewProjection(game, static_cast<std::uint32_t>(pixels(width())),
+                      static_cast<std::uint32_t>(pixels(high)), -pixels(-lowest));
 }
 
 void GameView::resizeGL(int width, int height) {
@@ -176,6 +195,7 @@ void GameView::resizeGL(int width, int height) {
 // Whatever asked for it, this frame answers every request made so far; one
 // made while drawing (the explosion's next step) is timed from its start.
 void GameView::paintGL() {
+    paintAsked = false;
     frameTimer.stop();
     sinceFrame.start();
     game.RecordView();
@@ -190,6 +210,9 @@ void GameView::paintGL() {
         }
         ResetFace(game);
     }
+    if (grabInPaint) {
+        grabbed = grabFramebuffer();
+    }
 }
 
 int GameView::DrawFrame() {
@@ -202,7 +225,9 @@ int GameView::DrawFrame() {
     const std::uint32_t uploads = theAtlas != nullptr ? theAtlas->uploads : 0;
     Render::BoardPictureKey key =
         Render::PictureKeyNow(game.board, game, look, texture, uploads, wide, high);
-    if (key.Reusable() && bufferHolds && ShownNow(key) == onScreen) {
+    // Drawn again after a swap, the same picture is no new frame.
+    const bool shownAlready = key.Reusable() && ShownNow(key) == onScreen;
+    if (shownAlready && bufferHolds) {
         return -1;
     }
     // The pause note is blended over the picture: one shown is never drawn
@@ -217,8 +242,9 @@ int GameView::DrawFrame() {
         onScreen = ShownNow(key);
         marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
         bufferHolds = true;
-        return 1;
+        return shownAlready ? -1 : 1;
     }
+    onScreen = {};
     if (Render::DrawBoardPicture(game.board, game, *game.host, look) == 0) {
         return 0;
     }
@@ -236,7 +262,57 @@ int GameView::DrawFrame() {
         marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
         bufferHolds = true;
     }
-    return 1;
+    return shownAlready ? -1 : 1;
+}
+
+GameView::MarksFrame GameView::ShowMarksAlone() {
+    if (!ready || !isExposed() || context() == nullptr) {
+        return MarksFrame::NeedsPaint;
+    }
+    makeCurrent();
+    ApplyPictureViewport();
+    const Render::FrameLook look{game.paused, game.dimFinished != 0};
+    const Hint* hint = game.hintShown ? &game.hint : nullptr;
+    const qreal ratio = devicePixelRatio();
+    const int wide = static_cast<int>(width() * ratio + 0.5);
+    const int high = static_cast<int>(height() * ratio + 0.5);
+    const Render::BoardPictureKey key =
+        Render::PictureKeyNow(game.board, game, look, theAtlas != nullptr ? theAtlas->texture : 0,
+                              theAtlas != nullptr ? theAtlas->uploads : 0, wide, high);
+    const ShownFrame now = ShownNow(key);
+    if (key.Reusable() && now == onScreen) {
+        return MarksFrame::Unchanged;
+    }
+    // The window must show this very board already, with nothing over it
+    // but the marks: only what they cover changes.
+    if (!subBufferCopy.Available() || boardPicture == nullptr || game.paused || !key.Reusable() ||
+        !(key == pictureKey) || !(onScreen.board == key) || !onScreen.pauseNote.isEmpty()) {
+        return MarksFrame::NeedsPaint;
+    }
+    frameTimer.stop();
+    sinceFrame.start();
+    game.RecordView();
+    {
+        // Where the old marks lie on the window, the board comes back.
+        std::vector<Render::PixelBox> changed = marksOnScreen;
+        ShowBoardPicture(bufferHolds);
+        Render::DrawMarks(*game.board, game, look, hint);
+        marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
+        changed.insert(changed.end(), marksOnScreen.begin(), marksOnScreen.end());
+        // Each copy flushes the drawing and is a request of its own.
+        Render::MergeTouching(changed);
+        for (const Render::PixelBox& box : changed) {
+            subBufferCopy.Copy(*this, box.left, box.bottom, box.right - box.left,
+                               box.top - box.bottom);
+        }
+        bufferHolds = true;
+        onScreen = now;
+        ++markFrames;
+        frames.FramePresented();
+    }
+    // The context stays current, as a paint leaves it.
+    ResetFace(game);
+    return MarksFrame::Shown;
 }
 
 GameView::ShownFrame GameView::ShownNow(const Render::BoardPictureKey& key) const {
@@ -275,19 +351,32 @@ bool GameView::PictureCopyPrepared() {
     return false;
 }
 
-// What the view shows is kept, and taken as the board's picture when no mark
-// lies over it (as at the start, before the pointer comes in).
+// The board is drawn once more into the back buffer, which the swap left
+// undefined, and kept; nothing is shown. The window still shows the first
+// frame, which the back buffer no longer holds.
 void GameView::PrepareBoardCopy() {
-    if (copyPrepared || !ready || context() == nullptr || !bufferHolds) {
+    if (copyPrepared || !ready || context() == nullptr || !isExposed()) {
         return;
     }
     makeCurrent();
-    const Render::BoardPictureKey key = onScreen.board;
-    const bool bare = onScreen.hoverCell < 0 && onScreen.cursorCell < 0 && !onScreen.hintShown &&
-                      onScreen.pauseNote.isEmpty() && onScreen.buffer == defaultFramebufferObject();
-    if (KeepBoardPicture(key) && !bare) {
-        pictureKey = {};
+    ApplyPictureViewport();
+    if (theAtlas != nullptr) {
+        theAtlas->Bind();
     }
+    const Render::FrameLook look{game.paused, game.dimFinished != 0};
+    const Render::BoardPictureKey key = onScreen.board;
+    if (key.Reusable() && Render::DrawBoardPicture(game.board, game, *game.host, look) != 0) {
+        ++boardDraws;
+        const qreal ratio = devicePixelRatio();
+        const Render::BoardPictureKey drawn = Render::PictureKeyNow(
+            game.board, game, look, theAtlas != nullptr ? theAtlas->texture : 0,
+            theAtlas != nullptr ? theAtlas->uploads : 0, static_cast<int>(width() * ratio + 0.5),
+            static_cast<int>(height() * ratio + 0.5));
+        if (!(drawn == key) || !KeepBoardPicture(drawn)) {
+            pictureKey = {};
+        }
+    }
+    bufferHolds = false;
     doneCurrent();
 }
 
@@ -306,22 +395,73 @@ void GameView::BlitBoxes(std::uint32_t from, std::uint32_t to,
     gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
+void GameView::DropPictureBuffers() {
+    boardPicture.reset();
+    if (pictureDepth != 0 && context() != nullptr) {
+        context()->functions()->glDeleteRenderbuffers(1, &pictureDepth);
+    }
+    pictureDepth = 0;
+}
+
+// A copy of depth between frame buffers needs the very same depth format on
+// both sides: the kept picture's depth is made in the window's.
+bool GameView::MakePictureBuffers(const QSize& size) {
+    DropPictureBuffers();
+    QOpenGLFunctions* gl = context()->functions();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    GLint depthBits = 0, stencilBits = 0;
+    gl->glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    gl->glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    GLenum depthFormat = GL_DEPTH_COMPONENT16;
+    GLenum attachment = GL_DEPTH_ATTACHMENT;
+    if (stencilBits > 0) {
+        depthFormat = GL_DEPTH24_STENCIL8;
+        attachment = GL_DEPTH_STENCIL_ATTACHMENT;
+    } else if (depthBits >= 32) {
+        depthFormat = GL_DEPTH_COMPONENT32;
+    } else if (depthBits >= 24) {
+        depthFormat = GL_DEPTH_COMPONENT24;
+    }
+    boardPicture =
+        std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::NoAttachment);
+    if (!boardPicture->isValid()) {
+        DropPictureBuffers();
+        return false;
+    }
+    gl->glGenRenderbuffers(1, &pictureDepth);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, size.width(), size.height());
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, boardPicture->handle());
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, pictureDepth);
+    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    if (!complete) {
+        DropPictureBuffers();
+    }
+    return complete;
+}
+
 // A copy in the GPU's memory of what was just drawn; without the blit (an
-// old driver) every frame draws the board whole, as before.
+// old driver), or where the driver refuses the copy, every frame draws the
+// board whole, as before.
 bool GameView::KeepBoardPicture(const Render::BoardPictureKey& key) {
     if (!QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) {
         return false;
     }
     const QSize size(key.width, key.height);
-    if (boardPicture == nullptr || boardPicture->size() != size) {
-        boardPicture = std::make_unique<QOpenGLFramebufferObject>(
-            size, QOpenGLFramebufferObject::CombinedDepthStencil);
-        if (!boardPicture->isValid()) {
-            boardPicture.reset();
-            return false;
-        }
+    if ((boardPicture == nullptr || boardPicture->size() != size) && !MakePictureBuffers(size)) {
+        return false;
+    }
+    QOpenGLFunctions* gl = context()->functions();
+    while (gl->glGetError() != GL_NO_ERROR) {
     }
     BlitFrame(defaultFramebufferObject(), boardPicture->handle(), key.width, key.height);
+    if (gl->glGetError() != GL_NO_ERROR) {
+        DropPictureBuffers();
+        pictureKey = {};
+        return false;
+    }
     pictureKey = key;
     copyPrepared = true;
     return true;
@@ -463,7 +603,13 @@ void GameView::DrawPauseNote() {
                            static_cast<int>(width() * ratio + 0.5), windowHigh);
 }
 
+// The platform's own request for the paint of an update() comes a few
+// milliseconds after the one the frame's pacing sent, which has drawn it:
+// one not asked for would draw a frame out of the pacing.
 bool GameView::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && !paintAsked) {
+        return true;
+    }
     if (event->type() == QEvent::Leave && game.ClearHover()) {
         RequestFrame();
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FrameCounter.h"
+#include "platform/SubBufferCopy.h"
 #include "render/Frame.h"
 #include "render/Marks.h"
 
@@ -34,6 +35,16 @@ class GameView : public QOpenGLWindow {
     QWidget* Holder() const { return holder; }
     // Draws at once what a paint would, and reads it back.
     QImage DrawAndGrab();
+
+    // A frame in which only the marks have moved, shown without a paint:
+    // the kept board comes back where the old marks lay, the new marks are
+    // drawn, and only those rectangles go to the window. NeedsPaint when it
+    // cannot be shown so (the board changed, nothing kept, the window system
+    // cannot copy a part of the buffer), and a paint must draw the frame.
+    enum class MarksFrame { Unchanged, Shown, NeedsPaint };
+    MarksFrame ShowMarksAlone();
+    // The frames shown that way, of those counted.
+    std::uint64_t MarkFrames() const { return markFrames; }
 
     // The picture is drawn for the whole client area, and the view's window
     // shows the part of it that the panel above and the message line below
@@ -95,6 +106,8 @@ class GameView : public QOpenGLWindow {
     // was drawn, else the board drawn whole and kept (1); 0 without a board.
     int DrawFrame();
     bool KeepBoardPicture(const Render::BoardPictureKey& key);
+    bool MakePictureBuffers(const QSize& size);
+    void DropPictureBuffers();
     bool PictureCopyPrepared();
     void PrepareBoardCopy();
     // The kept picture into the view's buffer: only where the marks on
@@ -120,13 +133,21 @@ class GameView : public QOpenGLWindow {
     // The last picture of the board without its marks, in the view's
     // context, and what it was drawn from.
     std::unique_ptr<QOpenGLFramebufferObject> boardPicture;
+    std::uint32_t pictureDepth = 0;
     Render::BoardPictureKey pictureKey;
     std::uint64_t boardDraws = 0;
+    std::uint64_t markFrames = 0;
     bool copyPrepared = false;
-    // What the view's own frame buffer shows now: the board's key and the
-    // marks over it. A paint that would draw the same again draws nothing
-    // (the buffer keeps its content, see the constructor); a new buffer
-    // (a resize, a new context) is drawn whatever it would show.
+    SubBufferCopy subBufferCopy;
+    // Set while DrawAndGrab waits for the paint to read its frame: after the
+    // swap the back buffer is undefined.
+    bool grabInPaint = false;
+    // A paint has been asked for and not yet drawn.
+    bool paintAsked = false;
+    QImage grabbed;
+    // What the window shows now: the board's key and the marks over it.
+    // bufferHolds says the back buffer holds it too: after a frame shown
+    // without a swap, not after a swap, a resize or a new context.
     struct ShownFrame {
         Render::BoardPictureKey board;
         std::int32_t hoverCell = -1;

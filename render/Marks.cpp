@@ -52,16 +52,25 @@ void OutlinePoint(const VertexPosition& v, const Eye& eye, double (&point)[3]) {
     }
 }
 
-void DrawOutline(const Board& board, const Cell& cell, const Eye& eye,
-                 const Outline (&outline)[2]) {
+// The edges of every cell of a run in one list of line segments: one draw
+// for the run's rims and one for its lines, as a software renderer pays
+// for each draw far more than for its few pixels.
+void DrawRun(const Board& board, const std::vector<Render::MarkOutline>& outlines,
+             std::size_t first, std::size_t end, const Eye& eye, const Outline (&outline)[2]) {
     for (const Outline& line : outline) {
         glLineWidth(line.width);
         glColor3f(line.red, line.green, line.blue);
-        glBegin(GL_LINE_LOOP);
-        for (std::uint32_t k = 0; k < cell.vertexCount && k < MAX_CORNERS; ++k) {
-            double point[3];
-            OutlinePoint(Corner(board, cell, k), eye, point);
-            glVertex3d(point[0], point[1], point[2]);
+        glBegin(GL_LINES);
+        for (std::size_t i = first; i < end; ++i) {
+            const Cell& cell = board.cells[outlines[i].cell];
+            const std::uint32_t corners = std::min<std::uint32_t>(cell.vertexCount, MAX_CORNERS);
+            for (std::uint32_t k = 0; k < corners; ++k) {
+                double from[3], to[3];
+                OutlinePoint(Corner(board, cell, k), eye, from);
+                OutlinePoint(Corner(board, cell, (k + 1) % corners), eye, to);
+                glVertex3d(from[0], from[1], from[2]);
+                glVertex3d(to[0], to[1], to[2]);
+            }
         }
         glEnd();
     }
@@ -130,9 +139,16 @@ void Render::DrawMarkOutlines(const Board& board, const ViewState& view,
     const Eye eye = EyeOf(view);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
-    for (const MarkOutline& outline : outlines) {
-        DrawOutline(board, board.cells[outline.cell], eye,
-                    outline.neighbour ? NEIGHBOUR_OUTLINE : HOVER_OUTLINE);
+    // Outlines of one kind in a row are one run: the later kind still lies
+    // over the earlier, and within a run the lines lie over all the rims.
+    for (std::size_t first = 0; first < outlines.size();) {
+        std::size_t end = first + 1;
+        while (end < outlines.size() && outlines[end].neighbour == outlines[first].neighbour) {
+            ++end;
+        }
+        DrawRun(board, outlines, first, end, eye,
+                outlines[first].neighbour ? NEIGHBOUR_OUTLINE : HOVER_OUTLINE);
+        first = end;
     }
     glLineWidth(1.0f);
     glEnable(GL_LIGHTING);
@@ -216,6 +232,11 @@ std::vector<Render::PixelBox> Render::MarkBoxes(const Board& board, const ViewSt
         }
         boxes.push_back(box);
     }
+    MergeTouching(boxes);
+    return boxes;
+}
+
+void Render::MergeTouching(std::vector<PixelBox>& boxes) {
     // Boxes that touch become one, until none do.
     for (bool merged = true; merged;) {
         merged = false;
@@ -233,5 +254,4 @@ std::vector<Render::PixelBox> Render::MarkBoxes(const Board& board, const ViewSt
             }
         }
     }
-    return boxes;
 }

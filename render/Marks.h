@@ -45,4 +45,8 @@ struct PixelBox {
 std::vector<PixelBox> MarkBoxes(const Board& board, const ViewState& view, const FrameLook& look,
                                 const Hint* hint, int width, int height);
 
+// Boxes that overlap or touch are replaced by the box around both, until
+// none do.
+void MergeTouching(std::vector<PixelBox>& boxes);
+
 }  // namespace Render

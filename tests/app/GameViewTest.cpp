@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -113,6 +115,16 @@ struct TurnCase {
     double right, up;
 };
 
+// What the X server shows of the view's window.
+QImage Shown(const GameView& view) {
+    return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool Same(const QImage& one, const QImage& other) {
+    return !one.isNull() &&
+           one.convertToFormat(QImage::Format_RGB32) == other.convertToFormat(QImage::Format_RGB32);
+}
+
 // When only the marks move the view shows its kept picture of the board with
 // the marks over it; that must be the very picture a full redraw makes, on
 // every kind of cell and from every side.
@@ -210,16 +222,33 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
             EXPECT_TRUE(marked == whole) << "the kept board with its marks is not the full redraw";
 
             // From that full redraw the pointer steps onto a neighbour, over
-            // its old mark, and the cursor goes: what the old marks covered,
-            // depth too, must be the board again.
+            // its old mark, and the cursor goes, shown without a paint: what
+            // the old marks covered, depth too, must be the board again, in
+            // the back buffer and on the window.
             const Cell& last = board.cells[static_cast<std::size_t>(seen[seen.size() - 1])];
             game.hoverCell = last.neighbours[0];
             game.cursorCell = -1;
-            const QImage stepped = view->grabFramebuffer();
+            const std::uint64_t markFrames = view->MarkFrames();
+            ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown)
+                << "the window system here cannot show a part of the buffer";
+            EXPECT_EQ(view->MarkFrames(), markFrames + 1);
             EXPECT_EQ(view->BoardDraws(), drawn + 2) << "a moved mark drew the board again";
+            const QImage stepped = view->grabFramebuffer();
+            const QImage shown = Shown(*view);
+            game.hoverCell = last.neighbours[0] == seen[0] ? seen[1] : seen[0];
+            ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown);
+            game.hoverCell = last.neighbours[0];
+            ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown)
+                << "a mark moved back could not be shown alone";
+            EXPECT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Unchanged);
+            const QImage steppedBack = Shown(*view);
             view->DropBoardPicture();
-            EXPECT_TRUE(stepped == view->grabFramebuffer())
+            const QImage redrawn = view->DrawAndGrab();
+            EXPECT_EQ(view->BoardDraws(), drawn + 3);
+            EXPECT_TRUE(Same(stepped, redrawn))
                 << "a mark moved onto a neighbour left the kept board unlike the full redraw";
+            EXPECT_TRUE(Same(shown, redrawn)) << "the window does not show the moved mark";
+            EXPECT_TRUE(Same(steppedBack, redrawn)) << "the window kept a mark moved away";
         }
     }
     game.board = nullptr;
@@ -270,9 +299,10 @@ TEST(GameView, APartOfThePictureShowsItsRowsAndTakesThePointerInThem) {
     ASSERT_FALSE(whole.isNull());
 
     view->SetPictureArea(TOP, HIGH);
-    // The panel alone above: the very pixels. The message line below too:
-    // the picture's rows lie elsewhere in the frame buffer, and the driver
-    // may round its shading a level apart.
+    // The panel alone above, and the message line below too. A window's
+    // buffer counts its rows from the top: in a window of another height the
+    // picture's rows lie elsewhere in the driver's tiles, which may round
+    // their shading a level apart.
     for (const int bottom : {0, 20}) {
         SCOPED_TRACE(testing::Message() << bottom << " rows cut off below");
         const int high = HIGH - TOP - bottom;
@@ -281,7 +311,7 @@ TEST(GameView, APartOfThePictureShowsItsRowsAndTakesThePointerInThem) {
         const QImage part = view->DrawAndGrab();
         const QImage rows = whole.copy(0, TOP, WIDE, high);
         ASSERT_EQ(part.size(), rows.size());
-        EXPECT_LE(LargestDifference(part, rows), bottom == 0 ? 0 : 1)
+        EXPECT_LE(LargestDifference(part, rows), 1)
             << "the window does not show its rows of the whole picture";
     }
 
