@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
     // there, not in the data folder it moves to.
     const std::string replay = AbsoluteFromHere(reading.replay);
     const std::string dataFolder = EnterDataFolder();
+    // The sound library loads while the window comes up; the version check
+    // below waits for it.
+    BeginLoadingSoundLibrary();
 
     theLog = Create<utlLog>(LogFilePath(IsInstalledFolder(dataFolder)).c_str());
     theCatalog = Create<LanguageCatalog>();
