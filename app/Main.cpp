@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
     // there, not in the data folder it moves to.
     const std::string replay = AbsoluteFromHere(reading.replay);
     const std::string dataFolder = EnterDataFolder();
+    // The sound library loads while the window comes up; the version check
+    // below waits for it.
+    BeginLoadingSoundLibrary();
 
     theLog = Create<utlLog>(LogFilePath(IsInstalledFolder(dataFolder)).c_str());
     theCatalog = Create<LanguageCatalog>();
@@ -231,10 +234,13 @@ int main(int argc, char** argv) {
         if (!replay.empty() && window->Replays() != nullptr) {
             window->Replays()->OpenAtStart(replay);
         }
-        // Opening the sound device and decoding the samples would only delay
-        // the first frame: sound starts once the loop runs, and the music of
-        // the first deal with it.
-        QTimer::singleShot(0, theApplication->instance, [] {
+        // Opening the sound device, decoding the samples and reading the
+        // icons would only delay the first frame: they wait until the loop
+        // runs, and the music of the first deal with them. (Events queued
+        // before now are taken while the window comes up, before its first
+        // frame.)
+        QTimer::singleShot(0, theApplication->instance, [window] {
+            window->ShowProgramIcon();
             StartSound();
             if (theGame != nullptr && theGame->sound != 0) {
                 theGame->SwitchSound(true);

@@ -71,10 +71,6 @@ constexpr int LEAST_VIEW_HEIGHT = STATUS_PANEL_HEIGHT + 160;
 
 MainWindow::MainWindow(Game& played) : game(played), host(*this, played) {
     setWindowTitle("Quarvel");
-    // Reading the icons wakes every picture format Qt has: it waits until the
-    // first frame is drawn.
-    QMetaObject::invokeMethod(
-        this, [this] { setWindowIcon(ProgramIcon()); }, Qt::QueuedConnection);
     // The client area holds the panel along its top, the view and, while
     // there is one, the message along its bottom, side by side rather than
     // over each other: a repaint of the panel (the clock's every second) is
@@ -170,6 +166,10 @@ void MainWindow::Created(bool succeeded) {
     game.FitView();
     game.NewGame();
     StartClockTimer();
+}
+
+void MainWindow::ShowProgramIcon() {
+    setWindowIcon(ProgramIcon());
 }
 
 void MainWindow::StartClockTimer() {

@@ -30,6 +30,10 @@ class MainWindow : public QMainWindow {
     void StartClockTimer();
     void StopClockTimer();
 
+    // Reading the icons wakes every picture format Qt has: start-up sets
+    // them once the first frame is drawn.
+    void ShowProgramIcon();
+
     // Replaces the menu bar and keeps the client area at its size.
     void InstallMenuBar();
     // Until the bar in the chosen language is built, a blank one of its

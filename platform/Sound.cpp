@@ -1,8 +1,5 @@
 #include "platform/Sound.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,8 +12,13 @@
 #include "base/LogMessages.h"
 #include "base/RegularFile.h"
 #include "platform/AlsaMessages.h"
+#include "platform/SoundLibrary.h"
 
 namespace {
+
+const SoundLibrary& Sdl() {
+    return TheSoundLibrary();
+}
 
 // About 23 ms at 44.1 kHz: short enough that a click on a mine is heard at
 // once, long enough not to underrun on a busy machine.
@@ -40,9 +42,9 @@ struct Sample {
 
     ~Sample() {
         for (const PlaybackChannel& channel : channels)
-            Mix_HaltChannel(channel.mixerChannel);
+            Sdl().Mix_HaltChannel(channel.mixerChannel);
         if (chunk != nullptr)
-            Mix_FreeChunk(chunk);
+            Sdl().Mix_FreeChunk(chunk);
     }
 };
 
@@ -152,7 +154,10 @@ void BuildDerivedData(const Mix_Chunk& chunk, std::size_t startFrame, double ste
 }  // namespace
 
 std::uint32_t SoundGetVersion() {
-    const SDL_version* version = Mix_Linked_Version();
+    if (!Sdl().Loaded()) {
+        return 0;
+    }
+    const SDL_version* version = Sdl().Mix_Linked_Version();
     return static_cast<std::uint32_t>(version->major) |
            (static_cast<std::uint32_t>(version->minor) << 16);
 }
@@ -176,42 +181,43 @@ const char* SoundVersionMessage() {
 
 int SoundInit(std::int32_t device, std::int32_t frequency, std::uint32_t /*flags*/,
               void* /*window*/) {
-    if (state.open || device < SOUND_DEVICE_DEFAULT || frequency < 8000 || frequency > 192000)
+    if (state.open || device < SOUND_DEVICE_DEFAULT || frequency < 8000 || frequency > 192000 ||
+        !Sdl().Loaded())
         return 0;
     // SDL's audio brings up its event queue, which by default turns SIGINT
     // and SIGTERM into quit events that nobody here reads: the program could
     // then no longer be ended by a signal.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SilenceAlsaMessages();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return 0;
 
     const char* deviceName = nullptr;
     if (device >= 0) {
-        if (device >= SDL_GetNumAudioDevices(0) ||
-            (deviceName = SDL_GetAudioDeviceName(device, 0)) == nullptr) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (device >= Sdl().SDL_GetNumAudioDevices(0) ||
+            (deviceName = Sdl().SDL_GetAudioDeviceName(device, 0)) == nullptr) {
+            Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return 0;
         }
     }
     // The sample format stays 16-bit so that every decoded sample can be
     // cut and resampled the same way; rate and channels may follow the device.
-    if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, mixBufferFrames, deviceName,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Sdl().Mix_OpenAudioDevice(
+            frequency, AUDIO_S16SYS, 2, mixBufferFrames, deviceName,
+            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
     int obtainedFrequency = 0;
     Uint16 obtainedFormat = 0;
     int obtainedChannels = 0;
-    if (Mix_QuerySpec(&obtainedFrequency, &obtainedFormat, &obtainedChannels) == 0 ||
+    if (Sdl().Mix_QuerySpec(&obtainedFrequency, &obtainedFormat, &obtainedChannels) == 0 ||
         obtainedFormat != AUDIO_S16SYS || obtainedChannels < 1) {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().Mix_CloseAudio();
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
-    Mix_Init(MIX_INIT_MP3);
+    Sdl().Mix_Init(MIX_INIT_MP3);
 
     state = SoundState{};
     state.open = true;
@@ -236,22 +242,22 @@ std::uint32_t SoundSampleLoad(int fromMemory, const void* source, std::uint32_t 
     if (!ReadSource(fromMemory, source, offset, length, data))
         return 0;
 
-    SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    SDL_RWops* stream = Sdl().SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     if (stream == nullptr)
         return 0;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    Mix_Chunk* chunk = Sdl().Mix_LoadWAV_RW(stream, 1);
     if (chunk == nullptr)
         return 0;
     const Uint32 frameBytes = static_cast<Uint32>(state.outputChannels) * sizeof(Sint16);
     if (chunk->alen < frameBytes) {
-        Mix_FreeChunk(chunk);
+        Sdl().Mix_FreeChunk(chunk);
         return 0;
     }
 
     const int wantedChannels = state.channelsInUse + static_cast<int>(maxPlaybacks);
-    if (Mix_AllocateChannels(-1) < wantedChannels &&
-        Mix_AllocateChannels(wantedChannels) < wantedChannels) {
-        Mix_FreeChunk(chunk);
+    if (Sdl().Mix_AllocateChannels(-1) < wantedChannels &&
+        Sdl().Mix_AllocateChannels(wantedChannels) < wantedChannels) {
+        Sdl().Mix_FreeChunk(chunk);
         return 0;
     }
 
@@ -283,7 +289,7 @@ int SoundSamplePlayEx(std::uint32_t sampleHandle, std::uint32_t start, std::int3
 
     PlaybackChannel* channel = nullptr;
     for (PlaybackChannel& candidate : sample->channels) {
-        if (Mix_Playing(candidate.mixerChannel) == 0) {
+        if (Sdl().Mix_Playing(candidate.mixerChannel) == 0) {
             channel = &candidate;
             break;
         }
@@ -298,7 +304,7 @@ int SoundSamplePlayEx(std::uint32_t sampleHandle, std::uint32_t start, std::int3
     }
     // Halting also drops the panning of the channel's previous playback, and
     // after it the audio thread no longer reads the old derived data.
-    Mix_HaltChannel(channel->mixerChannel);
+    Sdl().Mix_HaltChannel(channel->mixerChannel);
 
     std::int32_t playRate = state.frequency;
     if (rate > 0)
@@ -315,14 +321,14 @@ int SoundSamplePlayEx(std::uint32_t sampleHandle, std::uint32_t start, std::int3
         chunk = &channel->derivedChunk;
     }
 
-    Mix_Volume(channel->mixerChannel, MixerVolume(volume));
+    Sdl().Mix_Volume(channel->mixerChannel, MixerVolume(volume));
     const std::int32_t side = std::clamp(pan, -100, 100);
     if (side != 0) {
         const auto left = static_cast<Uint8>(side < 0 ? 255 : 255 * (100 - side) / 100);
         const auto right = static_cast<Uint8>(side > 0 ? 255 : 255 * (100 + side) / 100);
-        Mix_SetPanning(channel->mixerChannel, left, right);
+        Sdl().Mix_SetPanning(channel->mixerChannel, left, right);
     }
-    if (Mix_PlayChannel(channel->mixerChannel, chunk, looping ? -1 : 0) < 0)
+    if (Sdl().Mix_PlayChannel(channel->mixerChannel, chunk, looping ? -1 : 0) < 0)
         return 0;
     channel->startedAt = ++state.playCount;
     return 1;
@@ -333,18 +339,18 @@ int SoundSampleStop(std::uint32_t sampleHandle) {
     if (sample == nullptr)
         return 0;
     for (const PlaybackChannel& channel : sample->channels)
-        Mix_HaltChannel(channel.mixerChannel);
+        Sdl().Mix_HaltChannel(channel.mixerChannel);
     return 1;
 }
 
 int SoundFree() {
     if (!state.open)
         return 0;
-    Mix_HaltChannel(-1);
+    Sdl().Mix_HaltChannel(-1);
     state.samples.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().Mix_CloseAudio();
+    Sdl().Mix_Quit();
+    Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state = SoundState{};
     return 1;
 }

@@ -27,6 +27,13 @@
 // Most calls return 1 on success and 0 on failure, in the manner of the rest
 // of the program.
 
+// Starts opening the SDL_mixer library on a thread of its own, so that the
+// loading of it and of the libraries it brings overlaps the rest of the
+// start-up. The first sound call below waits for it (and opens the library
+// itself when this was never called). A library that cannot be opened
+// reports version 0, and every other call fails as without a device.
+void BeginLoadingSoundLibrary();
+
 // The packed version of the SDL_mixer library loaded at run time: the major
 // version in the low word, the minor version in the high word.
 std::uint32_t SoundGetVersion();

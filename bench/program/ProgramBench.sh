@@ -6,14 +6,15 @@
 # default board and on the 20,480 cells of Geodesic Sphere 320 at division 4,
 # each the median of several runs taken in turn with the floor's), the frames
 # it presents a second meanwhile, and the time from its start to its first
-# frame (the median of several starts) with the frames drawn by the time it
-# rests. The clock is also set beside a one-second label in a plain window,
-# without OpenGL. Ratios against the floor close the table.
+# frame (the median of several starts, taken in turn with the floor's) with
+# the frames drawn by the time it rests. The clock is also set beside a
+# one-second label in a plain window, without OpenGL. Ratios against the
+# floor close the table.
 #   ProgramBench.sh build-folder   (needs DISPLAY, xdotool)
 set -uo pipefail
 build=$(realpath "$1")
 seconds=${QUARVEL_BENCH_SECONDS:-10}
-starts=${QUARVEL_BENCH_STARTS:-9}
+starts=${QUARVEL_BENCH_STARTS:-15}
 repeats=${QUARVEL_BENCH_REPEATS:-3}
 if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   echo "program benchmark: no display or no xdotool, skipped"
@@ -132,29 +133,28 @@ hover() {
 }
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-# subject command...: the median time from the start to the first frame, in
-# ms, and the most frames drawn by the time the window rests.
-startup() {
+# subject command...: one start, timed from the fork to the first frame, in
+# ms, added to the subject's list, with the most frames drawn by the time the
+# window rests.
+startOnce() {
   local subject=$1; shift
-  local times=() most=0
-  for _ in $(seq 1 "$starts"); do
-    rm -f "$work/frames"
-    local start now
-    start=$(date +%s%N)
-    (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$work/frames" "$@") &
-    pid=$!
-    for _ in $(seq 1 4000); do
-      [ "$(frames)" -ge 1 ] 2>/dev/null && break
-      sleep 0.005
-    done
-    now=$(date +%s%N)
-    times+=($(((now - start) / 1000000)))
-    sleep 1.5
-    [ "$(frames)" -gt "$most" ] && most=$(frames)
-    stop
+  rm -f "$work/frames"
+  local start now
+  start=$(date +%s%N)
+  (cd "$work" && exec env QUARVEL_FRAME_COUNTER="$work/frames" "$@") &
+  pid=$!
+  for _ in $(seq 1 4000); do
+    [ "$(frames)" -ge 1 ] 2>/dev/null && break
+    sleep 0.005
   done
-  eval "${subject}Start=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')"
-  eval "${subject}StartFrames=$most"
+  now=$(date +%s%N)
+  eval "${subject}StartRuns+=($(((now - start) / 1000000)))"
+  sleep 1.5
+  local drawn most
+  drawn=$(frames)
+  eval "most=\${${subject}StartFrames:-0}"
+  [ "$drawn" -gt "$most" ] && eval "${subject}StartFrames=$drawn"
+  stop
 }
 
 # subject title command...: fills the figures of one subject.
@@ -178,8 +178,14 @@ run() {
 run game '^Quarvel$' "$work/program/quarvel"
 run floor '^Floor view$' "$build/bench/quarvel-floor-view"
 clock plain '^Floor clock$' "$build/bench/quarvel-floor-view" --plain
-startup game "$work/program/quarvel"
-startup floor "$build/bench/quarvel-floor-view"
+# The starts of the game and of the floor taken in turn, so that a busy
+# spell of the machine weighs on both alike.
+gameStartRuns=() floorStartRuns=() gameStartFrames=0 floorStartFrames=0
+for _ in $(seq 1 "$starts"); do
+  startOnce game "$work/program/quarvel"
+  startOnce floor "$build/bench/quarvel-floor-view"
+done
+gameStart=$(median "${gameStartRuns[@]}") floorStart=$(median "${floorStartRuns[@]}")
 # The pointer moving: the game on the default board (no settings, as at a
 # first start) and on the big one, and the floor, in turn, several times.
 gameHoverRuns=() gameHoverRateRuns=() bigHoverRuns=() bigHoverRateRuns=()
@@ -219,6 +225,8 @@ printf '%-36s %10s %10s\n' "CPU, pointer moving, default board" "$gameHover" "$f
 printf '%-36s %10s %10s\n' "  frames a second" "$gameHoverRate" "$floorHoverRate"
 printf '%-36s %10s %10s\n' "CPU, pointer moving, 20,480 cells" "$bigHover" "$floorHover"
 printf '%-36s %10s %10s\n' "  frames a second" "$bigHoverRate" "$floorHoverRate"
+echo "Start-up: the median of $starts starts each, in turn (game: ${gameStartRuns[*]}; floor:" \
+  "${floorStartRuns[*]})"
 printf '%-36s %10s %10s\n' "start to first frame, median ms" "$gameStart" "$floorStart"
 printf '%-36s %10s %10s\n' "frames drawn at start" "$gameStartFrames" "$floorStartFrames"
 echo "Ratios: hover 20,480 cells / default board $(ratio "$bigHover" "$gameHover")," \

@@ -18,7 +18,10 @@
 
 namespace {
 
+// The library opened on a thread of its own, as start-up opens it, is the
+// one linked here; the check waits for the opening.
 TEST(SoundVersionTest, AcceptsTheSameMajorVersionOnly) {
+    BeginLoadingSoundLibrary();
     const SDL_version* linked = Mix_Linked_Version();
     EXPECT_EQ(SoundGetVersion(), static_cast<std::uint32_t>(linked->major) |
                                      (static_cast<std::uint32_t>(linked->minor) << 16));
@@ -219,9 +222,9 @@ TEST_F(SoundSetupTest, APipeNamedLikeASoundIsRefusedAtOnce) {
     const std::string path = folder.File("game.mp3");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     std::uint32_t sample = 1;
-    EXPECT_TRUE(ReturnsWithoutWaitingOn(
-        path.c_str(), [&] { sample = SoundSampleLoad(0, path.c_str(), 0, 0, 1, 0); }))
-        << "the sound layer waited on a pipe";
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(path.c_str(), [&] {
+        sample = SoundSampleLoad(0, path.c_str(), 0, 0, 1, 0);
+    })) << "the sound layer waited on a pipe";
     EXPECT_EQ(sample, 0u);
 }
 
