@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::uint32_t MIB = 1u << 20;
 const std::string STAMP = R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d - )";
+constexpr std::size_t STAMP_LENGTH = 22;  // "19.12.2026 13:51:16 - "
 
 // Lines as the file holds them, each with its CR LF removed. A text that does
 // not end in CR LF gives a last entry "<unterminated>".
@@ -454,18 +455,87 @@ TEST(Log, LogLineWritesThroughTheGlobalLogAndIgnoresNoLog) {
     EXPECT_EQ(lines[4], "");
 }
 
+// Whether a log line is a message as the log writes it: behind a time stamp,
+// or, for an empty message, an empty line (the one after "Stopped").
+bool Says(const std::string& line, const std::string& message) {
+    static const std::regex stamp(STAMP);
+    if (message.empty()) {
+        return line.empty();
+    }
+    return line.size() == STAMP_LENGTH + message.size() &&
+           std::regex_match(line.substr(0, STAMP_LENGTH), stamp) &&
+           line.compare(STAMP_LENGTH, std::string::npos, message) == 0;
+}
+
+// How a log of whole lines must go on after `earlier` once `added` (messages,
+// oldest first) went into it. While the lines fit below the capacity nothing
+// is dropped: the log is the earlier file and then the added lines. Once they
+// would reach it the file was cut to its newest whole lines: it stays below
+// the capacity, a cut keeps all but less than one line of its three quarters,
+// and what is left is the newest lines of the earlier file, whole and in
+// order, and then the added lines, or only the newest added lines when the
+// cut reached past the earlier file.
+testing::AssertionResult GoesOn(const std::string& earlier, const std::string& later,
+                                const std::vector<std::string>& added) {
+    // More than any line this file's writers write: a stamp, "line <number> ",
+    // 299 y's, CR LF.
+    constexpr std::size_t LONGEST_LINE = 400;
+    std::size_t addedBytes = 0;
+    for (const std::string& message : added) {
+        addedBytes += (message.empty() ? 0 : STAMP_LENGTH) + message.size() + 2;
+    }
+    const std::vector<std::string> lines = SplitLines(later);
+    std::size_t matched = 0;
+    while (matched < added.size() && matched < lines.size() &&
+           Says(lines[lines.size() - 1 - matched], added[added.size() - 1 - matched])) {
+        ++matched;
+    }
+    std::size_t keptBytes = 0;
+    for (std::size_t i = 0; i + matched < lines.size(); ++i) {
+        keptBytes += lines[i].size() + 2;
+    }
+    const std::string kept = later.substr(0, std::min(keptBytes, later.size()));
+    if (earlier.size() + addedBytes < utlLog::CAPACITY) {
+        if (matched == added.size() && kept == earlier) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "below the capacity the log lost or changed lines: " << matched << " of "
+               << added.size() << " added lines found, " << keptBytes << " bytes before them for "
+               << earlier.size() << " earlier";
+    }
+    if (later.size() >= utlLog::CAPACITY || later.size() + LONGEST_LINE <= utlLog::KEPT_AFTER_CUT) {
+        return testing::AssertionFailure() << "a cut left " << later.size() << " bytes";
+    }
+    const bool newestEarlierLines =
+        kept.size() < earlier.size() &&
+        earlier.compare(earlier.size() - kept.size(), std::string::npos, kept) == 0 &&
+        earlier[earlier.size() - kept.size() - 1] == '\n';
+    if ((matched == added.size() && newestEarlierLines) || (matched > 0 && kept.empty())) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "a cut did not keep the newest lines: " << matched << " of " << added.size()
+           << " added lines found, " << kept.size() << " bytes before them of " << earlier.size()
+           << " earlier";
+}
+
 // A process killed at any moment while it logs leaves its lines whole and
 // earlier lines survive. The kernel may stop a write that is killed between
 // two pages, leaving a piece of the last line; the next writer (here the next
 // round's, and the last one's) cuts it off, so every line ends with CR LF and
-// is a complete entry.
+// is a complete entry. The writers fill the log past its capacity many times,
+// and are often killed in the middle of a cut, so the next one may find the
+// log a line short of it and cut it at once.
 TEST(Log, KilledWhileWritingLeavesAWholeFile) {
     TemporaryFolder folder;
     std::string path = folder.File("quarvel.log");
     unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::regex entry(STAMP + "(Started|Stopped|line \\d+ y*)|");
+    auto message = [](int i) {
+        return "line " + std::to_string(i) + " " + std::string(i % 300, 'y');
+    };
     std::string previous;
     for (int round = 0; round < 25; ++round) {
         int ready[2];
@@ -481,8 +551,7 @@ TEST(Log, KilledWhileWritingLeavesAWholeFile) {
             }
             for (int i = 0;; ++i) {
                 char* line = log.BeginLine(1024);
-                std::snprintf(line, 1025, "line %d %.*s", i, i % 300,
-                              std::string(300, 'y').c_str());
+                std::snprintf(line, 1025, "%s", message(i).c_str());
                 log.WriteLine();
             }
         }
@@ -496,28 +565,29 @@ TEST(Log, KilledWhileWritingLeavesAWholeFile) {
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
 
+        // The piece of a line the kill may have left is the next writer's to
+        // cut off.
         std::string text = ReadWholeFile(path);
-        ASSERT_FALSE(text.empty()) << "round " << round;
         const std::size_t wholeLines = text.rfind("\r\n");
         ASSERT_NE(wholeLines, std::string::npos) << "round " << round;
         text.resize(wholeLines + 2);
-        for (const std::string& line : SplitLines(text)) {
-            ASSERT_TRUE(std::regex_match(line, entry))
-                << "round " << round << ": " << line.substr(0, 80);
+        // This round's writer wrote "Started" and then its lines in order, up
+        // to the last one the file holds.
+        std::vector<std::string> added = {"Started"};
+        const std::vector<std::string> lines = SplitLines(text);
+        std::smatch last;
+        if (!Says(lines.back(), "Started")) {
+            ASSERT_TRUE(std::regex_match(lines.back(), last, std::regex(STAMP + "line (\\d+) y*")))
+                << "round " << round << ": " << lines.back().substr(0, 80);
+            for (int i = 0; i <= std::stoi(last[1].str()); ++i) {
+                added.push_back(message(i));
+            }
         }
-        // Far below the capacity nothing is dropped, so the last file is kept.
-        if (text.size() < MIB / 2) {
-            ASSERT_EQ(text.compare(0, previous.size(), previous), 0) << "round " << round;
-        }
+        ASSERT_TRUE(GoesOn(previous, text, added)) << "round " << round;
         previous = text;
     }
     { utlLog last(path.c_str()); }
-    const std::string text = ReadWholeFile(path);
-    ASSERT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
-    ASSERT_EQ(text.compare(0, previous.size(), previous), 0);
-    for (const std::string& line : SplitLines(text)) {
-        ASSERT_TRUE(std::regex_match(line, entry)) << line.substr(0, 80);
-    }
+    ASSERT_TRUE(GoesOn(previous, ReadWholeFile(path), {"Started", "Stopped", ""}));
 }
 
 // A piece of a line left at the end of the log, as a writer killed in the
