@@ -158,9 +158,6 @@ int main(int argc, char** argv) {
     // there, not in the data folder it moves to.
     const std::string replay = AbsoluteFromHere(reading.replay);
     const std::string dataFolder = EnterDataFolder();
-    // The sound library loads while the window comes up; the version check
-    // below waits for it.
-    BeginLoadingSoundLibrary();
 
     theLog = Create<utlLog>(LogFilePath(IsInstalledFolder(dataFolder)).c_str());
     theCatalog = Create<LanguageCatalog>();
@@ -173,6 +170,11 @@ int main(int argc, char** argv) {
             PreferWindowSystem(probe.Reachable());
             QSurfaceFormat::setDefaultFormat(RequestedPixelFormat());
             theApplication = Create<Application>(argc, argv);
+            // The sound library loads while the window comes up; the version
+            // check below waits for it. Not before: the choice of window
+            // system and Qt's start change the environment, which the
+            // libraries' own start-up may read meanwhile.
+            BeginLoadingSoundLibrary();
             // A window system without OpenGL has nowhere to show the view.
             if (theApplication != nullptr && !OpenGLAvailable()) {
                 delete theApplication;
