@@ -395,7 +395,7 @@ void MainWindow::OpenFirstMenu() {
 }
 
 void MainWindow::AskToExit() {
-    if (!game.InPlay()) {
+    if (!GameAtStake()) {
         close();
         return;
     }
@@ -438,7 +438,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // session's end does not.
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!CloseBoxMayClose(*event)) {
+        // Asked after this close is over, as Exit asks: a close that comes
+        // meanwhile (a signal, the session's end) is then a close of its own
+        // and takes the whole way out.
         event->ignore();
+        QMetaObject::invokeMethod(this, &MainWindow::AskToExit, Qt::QueuedConnection);
         return;
     }
     game.LetGo();
@@ -451,13 +455,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 // The window manager's close (the close box, Alt+F4) is the player's own
-// Exit: it asks the same question. Closes the program makes itself (after the
-// question, or for a signal) come without the window system.
-bool MainWindow::CloseBoxMayClose(const QCloseEvent& event) {
-    if (!event.spontaneous() || quitRequested || !game.InPlay()) {
-        return true;
-    }
-    return AskToLeaveGame(this);
+// Exit: it asks the same question, once the close is over. Closes the program
+// makes itself (after the question, or for a signal) come without the window
+// system.
+bool MainWindow::CloseBoxMayClose(const QCloseEvent& event) const {
+    return !event.spontaneous() || quitRequested || !GameAtStake();
+}
+
+// A replay being watched is no game of the player's to lose.
+bool MainWindow::GameAtStake() const {
+    return game.InPlay() && (replays == nullptr || !replays->Playing());
 }
 
 void MainWindow::StoreWindowSize() {

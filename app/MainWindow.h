@@ -76,8 +76,10 @@ class MainWindow : public QMainWindow {
     // the help window.
     bool ClockMayCount() const;
     void StoreWindowSize();
-    // Whether a close may go on: the close box asks as Exit does.
-    bool CloseBoxMayClose(const QCloseEvent& event);
+    // Whether a close may go on at once; the close box asks as Exit does,
+    // once its close is over.
+    bool CloseBoxMayClose(const QCloseEvent& event) const;
+    bool GameAtStake() const;
     // A menu command, once the menu has closed.
     void RunMenuCommand(std::uint32_t command);
     // What greys the menu items now, and the bar's items greyed by it.
