@@ -60,12 +60,10 @@ void GameView::RequestFrame() {
     }
     const double since =
         sinceFrame.isValid() ? static_cast<double>(sinceFrame.nsecsElapsed()) / 1e6 : 1e9;
-    const int wait = FrameWaitMs(since, FramePeriod());
-    if (wait == 0) {
-        PaintSoon();
-    } else {
-        frameTimer.start(wait);
-    }
+    // Never at once, even when the time is up: a frame is often asked for
+    // just before the change it is to show (the game's actions ask first),
+    // and the event loop, a modal dialog's too, draws it after.
+    frameTimer.start(FrameWaitMs(since, FramePeriod()));
 }
 
 // A window's own update waits for the platform's next update time, a few
@@ -119,6 +117,8 @@ void GameView::ReleaseGl() {
 void GameView::DropBoardPicture() {
     pictureKey = {};
     bufferHolds = false;
+    // Nor is what the window shows taken as known: the next request draws.
+    onScreen = {};
 }
 
 // Runs for every context the view is given. The first one comes up with the
@@ -605,7 +605,9 @@ void GameView::DrawPauseNote() {
 
 // The platform's own request for the paint of an update() comes a few
 // milliseconds after the one the frame's pacing sent, which has drawn it:
-// one not asked for would draw a frame out of the pacing.
+// one not asked for would draw a frame out of the pacing. So update() alone
+// never paints this view: RequestFrame does (and the window system's
+// exposure).
 bool GameView::event(QEvent* event) {
     if (event->type() == QEvent::UpdateRequest && !paintAsked) {
         return true;

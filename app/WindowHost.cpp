@@ -86,7 +86,8 @@ std::int32_t WindowHost::PickCell() {
     return game.PickCell();
 }
 
-// What a closed dialog uncovered is drawn anew.
+// What changed behind the dialog is drawn once it closes; what it only
+// covered, the window system's exposure draws again.
 void WindowHost::ShowWinnerDialog() {
     ::ShowWinnerDialog(&window, game);
     RequestFrame();

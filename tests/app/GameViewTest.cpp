@@ -99,7 +99,7 @@ TEST(GameView, AViewMadeAnewKeepsTheSceneAndTheAtlasButDealsNothing) {
         view->destroy();
         view->show();
         ASSERT_TRUE(WaitFor([view] { return view->isVisible() && view->context() != nullptr; }));
-        view->update();
+        view->RequestFrame();
         ASSERT_TRUE(WaitFor([&atlas] { return atlas.texture != 0; }));
         view->makeCurrent();
         EXPECT_EQ(glIsTexture(atlas.texture), GL_TRUE) << "the atlas is not in the new context";
@@ -327,6 +327,44 @@ TEST(GameView, APartOfThePictureShowsItsRowsAndTakesThePointerInThem) {
         hits += expected >= 0 ? 1 : 0;
     }
     EXPECT_GT(hits, 0) << "no point lies over the board";
+    game.board = nullptr;
+    delete view->Holder();
+}
+
+// The game asks for a frame before it changes what the frame shows (an
+// action asks first, then changes the cells): the frame must show the change.
+TEST(GameView, AFrameAskedForBeforeItsChangeShowsTheChange) {
+    Application();
+    ASSERT_FALSE(QGuiApplication::platformName() == "offscreen" ||
+                 QGuiApplication::platformName() == "minimal")
+        << "the view needs a display (make test runs one)";
+    Game game;
+    Board board = QuadTorusBoard(10, 20);
+    QWidget window;
+    window.resize(200, 150);
+    auto* view = new GameView(game, &window);
+    view->Holder()->setGeometry(0, 0, 200, 150);
+    window.show();
+    ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
+    ASSERT_TRUE(view->Ready());
+    KeepGlDriverLoaded();
+    game.board = &board;
+    game.ResetView();
+    const QImage before = view->DrawAndGrab();
+    // Long enough after that frame for the next to be due at once.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 100) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const std::uint64_t drawn = view->BoardDraws();
+    view->RequestFrame();
+    for (Cell& cell : board.cells) {
+        cell.flags = CELL_OPENED | 3;
+    }
+    ASSERT_TRUE(WaitFor([view, drawn] { return view->BoardDraws() > drawn; }))
+        << "the frame asked for before the change was drawn before it, or not at all";
+    EXPECT_NE(view->DrawAndGrab(), before);
     game.board = nullptr;
     delete view->Holder();
 }
