@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/GameView.h"
 #include "app/MainWindow.h"
 #include "app/ReplayPlayer.h"
 #include "app/TerminationSignals.h"
@@ -170,10 +172,10 @@ int main(int argc, char** argv) {
             PreferWindowSystem(probe.Reachable());
             QSurfaceFormat::setDefaultFormat(RequestedPixelFormat());
             theApplication = Create<Application>(argc, argv);
-            // The sound library loads while the window comes up; the version
-            // check below waits for it. Not before: the choice of window
-            // system and Qt's start change the environment, which the
-            // libraries' own start-up may read meanwhile.
+            // The sound library loads meanwhile (the OpenGL probe, the board
+            // and the atlas); the version check below waits for it. Not
+            // before: the choice of window system and Qt's start change the
+            // environment, which the libraries' own start-up may read.
             BeginLoadingSoundLibrary();
             // A window system without OpenGL has nowhere to show the view.
             if (theApplication != nullptr && !OpenGLAvailable()) {
@@ -237,17 +239,25 @@ int main(int argc, char** argv) {
             window->Replays()->OpenAtStart(replay);
         }
         // Opening the sound device, decoding the samples and reading the
-        // icons would only delay the first frame: they wait until the loop
-        // runs, and the music of the first deal with them. (Events queued
-        // before now are taken while the window comes up, before its first
-        // frame.)
-        QTimer::singleShot(0, theApplication->instance, [window] {
+        // icons would only delay the first frame: they wait for it (the view
+        // is ready before the window system has shown it), and the music of
+        // the first deal with them. A window never shown (started on a
+        // hidden desktop) gets them a second later all the same.
+        auto afterFirstFrame = [window, started = std::make_shared<bool>(false)] {
+            if (*started) {
+                return;
+            }
+            *started = true;
             window->ShowProgramIcon();
             StartSound();
             if (theGame != nullptr && theGame->sound != 0) {
                 theGame->SwitchSound(true);
             }
-        });
+        };
+        QObject::connect(
+            window->View(), &QOpenGLWindow::frameSwapped, theApplication->instance, afterFirstFrame,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        QTimer::singleShot(1000, theApplication->instance, afterFirstFrame);
         // Frames are drawn when the picture changes, not by the loop: at rest
         // the program sleeps until the next event.
         exitCode = QApplication::exec();
