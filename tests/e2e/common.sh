@@ -189,11 +189,14 @@ wait_for_exit() {  # what the run was: checks that the program ended with 0
 # first, and Alt+X answers Exit.
 ended_or_asked() { ended || more_shown "$1"; }  # windows shown before
 shown_list() { xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null | sort; }
-escape_to_exit() {
+escape_to_exit() { leave_by Escape; }
+# The key that leaves (Escape, Ctrl+Q), and Exit in the question it asks when
+# a game is in play; fails when the program neither ended nor asked.
+leave_by() {  # key
   local before list question
   before=$(shown) list=$(shown_list)
-  xdotool key Escape
-  wait_until 20 ended_or_asked "$before"
+  xdotool key "$1"
+  wait_until 20 ended_or_asked "$before" || return 1
   ended && return
   # The question, focused first, so that its key reaches it on a busy machine.
   question=$(comm -13 <(printf '%s\n' "$list") <(shown_list) | head -n 1)

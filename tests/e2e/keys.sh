@@ -132,8 +132,10 @@ shot resumed
 [ "$(view resumed)" = "$(view ticking)" ] || fail "P did not bring back the board as it was"
 for _ in $(seq 1 40); do shot counting; [ "$(clock counting)" != "$(clock resumed)" ] && break; sleep 0.1; done
 [ "$(clock counting)" != "$(clock resumed)" ] || fail "the clock did not count again after the pause"
+before=$(shown_list)
 xdotool key Escape
 wait_windows -gt "$one" || fail "Escape in a game in play asked nothing"
+focus_new "$before"
 xdotool key alt+x
 wait_for_exit "the program, after the paused game,"
 
