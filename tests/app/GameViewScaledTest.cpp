@@ -10,6 +10,7 @@
 
 #include "app/GameView.h"
 #include "game/Game.h"
+#include "support/EventLoopWait.h"
 #include "support/TestBoards.h"
 
 namespace {
@@ -24,16 +25,6 @@ QApplication& ScaledApplication() {
     static QApplication application(argc, argv);
     (void)scaled;
     return application;
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
 }
 
 TEST(GameViewScaled, ThePictureFillsTheBufferOfAScaledWindow) {

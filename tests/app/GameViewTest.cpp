@@ -22,21 +22,11 @@
 #include "game/Game.h"
 #include "render/FakeArt.h"
 #include "render/TextureAtlas.h"
+#include "support/EventLoopWait.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBoards.h"
 
 namespace {
-
-// Events are run until the condition holds, for at most a few seconds.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
 
 QApplication& Application() {
     static int argc = 1;
