@@ -11,6 +11,7 @@
 #include "app/GameView.h"
 #include "game/Game.h"
 #include "support/EventLoopWait.h"
+#include "support/GlDriverKept.h"
 #include "support/TestBoards.h"
 
 namespace {
@@ -42,6 +43,7 @@ TEST(GameViewScaled, ThePictureFillsTheBufferOfAScaledWindow) {
     window.show();
     ASSERT_TRUE(WaitFor([view] { return view->Ready() || view->Failed(); }));
     ASSERT_TRUE(view->Ready());
+    KeepGlDriverLoaded();
     ASSERT_TRUE(WaitFor([view] { return view->height() == HIGH; }));
     ASSERT_DOUBLE_EQ(view->devicePixelRatio(), 2.0);
     game.board = &board;

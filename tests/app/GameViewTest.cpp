@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "app/GameView.h"
@@ -23,6 +20,7 @@
 #include "render/FakeArt.h"
 #include "render/TextureAtlas.h"
 #include "support/EventLoopWait.h"
+#include "support/GlDriverKept.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBoards.h"
 
@@ -34,23 +32,6 @@ QApplication& Application() {
     static char* argv[] = {name, nullptr};
     static QApplication application(argc, argv);
     return application;
-}
-
-// Mesa's driver keeps a little of what frame buffer objects leave behind
-// until it is unloaded, and it is unloaded before the leak check at exit,
-// which then cannot name it. Kept loaded, its allocations are named and the
-// suppressions of the driver's own leaks hold.
-void KeepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string_view::npos ||
-                name.find("libgallium") != std::string_view::npos) {
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
 }
 
 // The view moves to another window, and its own window is made anew (as
