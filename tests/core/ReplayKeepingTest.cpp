@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -240,6 +241,30 @@ TEST(ReplayKeeper, KeepingNeverWaitsForTheDiskAndLosesNothing) {
     Replay read;
     ASSERT_TRUE(LoadReplayFile(best, read));
     EXPECT_EQ(read.clock, 7u);
+}
+
+// A game the keeper cannot keep for want of memory is logged, naming the
+// folder, and the games after it are kept as ever.
+std::string NoMemoryForTheFirstGame(const std::string& folder, const Replay& replay, bool best,
+                                    std::uint64_t unixMs) {
+    if (replay.clock == 0) {
+        throw std::bad_alloc();
+    }
+    return KeepReplay(folder, replay, best, unixMs);
+}
+
+TEST(ReplayKeeper, AGameLostForWantOfMemoryIsLogged) {
+    LogScope log;
+    const std::string folder = log.folder.File("replays");
+    {
+        ReplayKeeper keeper(NoMemoryForTheFirstGame);
+        keeper.Keep(folder, Game(0), false, SOME_TIME);
+        keeper.Keep(folder, Game(1), false, SOME_TIME + 1);
+        keeper.Finish();
+    }
+    EXPECT_EQ(KeptClocks(folder), std::vector<std::uint32_t>{1});
+    EXPECT_EQ(log.Count("ERROR 0046: Cannot write replay file: " + folder), 1u) << log.Text();
+    EXPECT_EQ(log.Count("ERROR"), 1u) << log.Text();
 }
 
 }  // namespace
