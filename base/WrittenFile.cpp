@@ -43,9 +43,9 @@ std::atomic<NameCall> hardLink{KernelLink};
 // kernel checks and renames in one step; a file system that cannot do that
 // gets a link (which refuses a taken name as well) and loses the temporary.
 // One with neither (vboxsf, some FUSE mounts) gets a plain rename once the
-// name is seen free: another writer could take the name in between, but the
-// names carry the millisecond a game ended, so that is rarer still than on
-// the file systems that need it, and far better than keeping no game there.
+// name is seen free: there, only a writer taking the same name between the
+// look and the rename (a game of the same millisecond) can still be
+// overwritten, where otherwise no file could be written at all.
 NewFileOutcome TakeFreeName(const std::string& temporary, const std::string& path) {
     if (renameKeepingTaken.load()(temporary.c_str(), path.c_str()) == 0) {
         return NewFileOutcome::Written;
