@@ -28,11 +28,26 @@ void SyncFolder(const std::string& path) {
     }
 }
 
+int KernelRenameKeepingTaken(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int KernelLink(const char* from, const char* to) {
+    return ::link(from, to);
+}
+
+std::atomic<NameCall> renameKeepingTaken{KernelRenameKeepingTaken};
+std::atomic<NameCall> hardLink{KernelLink};
+
 // Gives temporary the name path unless something stands there already. The
 // kernel checks and renames in one step; a file system that cannot do that
 // gets a link (which refuses a taken name as well) and loses the temporary.
+// One with neither (vboxsf, some FUSE mounts) gets a plain rename once the
+// name is seen free: there, only a writer taking the same name between the
+// look and the rename (a game of the same millisecond) can still be
+// overwritten, where otherwise no file could be written at all.
 NewFileOutcome TakeFreeName(const std::string& temporary, const std::string& path) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+    if (renameKeepingTaken.load()(temporary.c_str(), path.c_str()) == 0) {
         return NewFileOutcome::Written;
     }
     if (errno == EEXIST) {
@@ -41,10 +56,23 @@ NewFileOutcome TakeFreeName(const std::string& temporary, const std::string& pat
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         return NewFileOutcome::Failed;
     }
-    if (::link(temporary.c_str(), path.c_str()) != 0) {
-        return errno == EEXIST ? NewFileOutcome::NameTaken : NewFileOutcome::Failed;
+    if (hardLink.load()(temporary.c_str(), path.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return NewFileOutcome::Written;
     }
-    ::unlink(temporary.c_str());
+    if (errno == EEXIST) {
+        return NewFileOutcome::NameTaken;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) {
+        return NewFileOutcome::Failed;
+    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) {
+        return NewFileOutcome::NameTaken;
+    }
+    if (errno != ENOENT || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        return NewFileOutcome::Failed;
+    }
     return NewFileOutcome::Written;
 }
 
@@ -198,15 +226,26 @@ std::string NewFileCompanionTarget(const std::string& name) {
 }
 
 NewFileOutcome WriteNewFile(const std::string& path, const void* bytes, std::size_t count) {
-    // The companion's name is this writer's alone (the process and a count
-    // of its writes), so no other writer can remove or fill it meanwhile.
+    // The companion is named after the process and a count of its writes.
+    // Another copy of the program can still have the same process number (in
+    // another pid namespace, sharing the home folder), so a companion found
+    // at the name is never removed, only passed over for the next count; a
+    // leftover of a writer that ended goes once it is old.
     static std::atomic<unsigned long> writes{0};
-    char tail[64];
-    std::snprintf(tail, sizeof tail, ".%ld-%lu%s", static_cast<long>(::getpid()),
-                  writes.fetch_add(1), COMPANION_ENDING);
-    const std::string temporary = path + tail;
-    bool refused = false;
-    int descriptor = CreateExclusive(temporary, &refused);
+    constexpr int TRIES = 64;
+    std::string temporary;
+    int descriptor = -1;
+    for (int tried = 0; descriptor < 0 && tried < TRIES; ++tried) {
+        char tail[64];
+        std::snprintf(tail, sizeof tail, ".%ld-%lu%s", static_cast<long>(::getpid()),
+                      writes.fetch_add(1), COMPANION_ENDING);
+        temporary = path + tail;
+        descriptor =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (descriptor < 0 && errno != EEXIST) {
+            return NewFileOutcome::Failed;
+        }
+    }
     if (descriptor < 0) {
         return NewFileOutcome::Failed;
     }
@@ -219,4 +258,10 @@ NewFileOutcome WriteNewFile(const std::string& path, const void* bytes, std::siz
     }
     SyncFolder(path);
     return outcome;
+}
+
+void SetNameCallsForTest(NameCall renameKeepingTakenCall, NameCall linkCall) {
+    renameKeepingTaken.store(renameKeepingTakenCall != nullptr ? renameKeepingTakenCall
+                                                               : KernelRenameKeepingTaken);
+    hardLink.store(linkCall != nullptr ? linkCall : KernelLink);
 }

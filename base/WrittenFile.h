@@ -49,11 +49,19 @@ enum class NewFileOutcome {
 };
 
 // Writes a file under a name no file has yet, for records that are written
-// once and never replaced (a game's replay). The bytes go into a companion of
-// this writer's own, are flushed to the disk and only then take the name, and
-// only while it is free: two writers that pick one name never overwrite each
-// other, and a crash leaves the whole file or none under the name.
+// once and never replaced (a game's replay). The bytes go into a companion
+// created afresh (nothing found at a companion's name is removed), are
+// flushed to the disk and only then take the name, and only while it is free:
+// two writers that pick one name never overwrite each other, and a crash
+// leaves the whole file or none under the name.
 NewFileOutcome WriteNewFile(const std::string& path, const void* bytes, std::size_t count);
+
+// For tests, to play a file system that lacks the calls WriteNewFile takes a
+// name with (vboxsf and some FUSE mounts have neither a rename that refuses a
+// taken name nor hard links): stand-ins shaped like link(2), setting errno on
+// -1. nullptr puts the kernel's call back.
+using NameCall = int (*)(const char* from, const char* to);
+void SetNameCallsForTest(NameCall renameKeepingTaken, NameCall link);
 // The name a companion of WriteNewFile was to take, empty when name is none:
 // a writer that ended during its write leaves its companion behind.
 std::string NewFileCompanionTarget(const std::string& name);

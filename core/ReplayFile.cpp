@@ -316,6 +316,9 @@ KeptReplayRead LoadKeptReplayFile(const std::string& path, Replay& replay) {
         LogRefusedPath(path);
         return KeptReplayRead::Refused;
     }
+    if (status == FileStatus::Missing) {
+        return KeptReplayRead::Vanished;
+    }
     return TakeReplay(status, bytes, path, replay) ? KeptReplayRead::Taken
                                                    : KeptReplayRead::NotTaken;
 }

@@ -30,9 +30,10 @@ ReplayFault DecodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& re
 bool LoadReplayFile(const std::string& path, Replay& replay);
 // Reads a replay the program kept in its own folder, which others may write
 // to as well: a link, a folder or another user's file there is Refused (one
-// line for each such path a run) and left alone; otherwise Taken, or NotTaken
-// with LoadReplayFile's line.
-enum class KeptReplayRead { Taken, Refused, NotTaken };
+// line for each such path a run) and left alone; a file gone since the folder
+// was listed (another instance pruned it) is Vanished, without a line;
+// otherwise Taken, or NotTaken with LoadReplayFile's line.
+enum class KeptReplayRead { Taken, Refused, Vanished, NotTaken };
 KeptReplayRead LoadKeptReplayFile(const std::string& path, Replay& replay);
 // Writes the file through the shared whole replacement (under its lock, the
 // old file or the new one, never half of one); a failure writes one line to

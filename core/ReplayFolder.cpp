@@ -216,9 +216,10 @@ bool LoadNewestKeptReplay(const std::string& folder, Replay& replay) {
         return false;
     }
     const std::vector<KeptGame> games = GamesByName(folder);
-    // What the program did not write gives way to the game kept before it;
-    // the newest of its own is the last game, readable or not (a damaged
-    // one is logged, and no older game is passed off as the last).
+    // What the program did not write gives way to the game kept before it,
+    // as does a game another instance pruned since the listing; the newest
+    // of its own is the last game, readable or not (a damaged one is logged,
+    // and no older game is passed off as the last).
     for (auto game = games.rbegin(); game != games.rend(); ++game) {
         switch (LoadKeptReplayFile(game->path.string(), replay)) {
             case KeptReplayRead::Taken:
@@ -226,6 +227,7 @@ bool LoadNewestKeptReplay(const std::string& folder, Replay& replay) {
             case KeptReplayRead::NotTaken:
                 return false;
             case KeptReplayRead::Refused:
+            case KeptReplayRead::Vanished:
                 break;
         }
     }

@@ -1,10 +1,12 @@
 #include "core/ReplayKeeper.h"
 
+#include <cstdio>
 #include <exception>
 #include <system_error>
 #include <utility>
 
-#include "core/ReplayFolder.h"
+#include "base/Log.h"
+#include "base/LogMessages.h"
 
 ReplayKeeper::~ReplayKeeper() {
     {
@@ -27,7 +29,7 @@ void ReplayKeeper::Keep(const std::string& folder, const Replay& replay, bool be
                 worker = std::thread([this] { Work(); });
             } catch (const std::system_error&) {
                 // No thread to be had: the game is still kept, waiting.
-                KeepReplay(folder, replay, best, unixMs);
+                KeepOne(folder, replay, best, unixMs);
                 return;
             }
         }
@@ -52,16 +54,36 @@ void ReplayKeeper::Work() {
         jobs.pop_front();
         writing = true;
         hold.unlock();
-        try {
-            KeepReplay(job.folder, job.replay, job.best, job.unixMs);
-        } catch (const std::exception&) {
-            // No memory for a path or a listing: this game is lost, not
-            // the program.
-        }
+        KeepOne(job.folder, job.replay, job.best, job.unixMs);
         hold.lock();
         writing = false;
         if (jobs.empty()) {
             done.notify_all();
         }
+    }
+}
+
+void ReplayKeeper::KeepOne(const std::string& folder, const Replay& replay, bool best,
+                           std::uint64_t unixMs) noexcept {
+    try {
+        keep(folder, replay, best, unixMs);
+        return;
+    } catch (const std::exception&) {
+        // No memory for a path or a listing: this game is lost, not the
+        // program.
+    }
+    // The line is made in place, asking for no more memory; a control
+    // character in the folder's name stands as '?'.
+    char line[1024];
+    std::snprintf(line, sizeof line, LOG_REPLAY_NOT_SAVED, folder.c_str());
+    for (char* at = line; *at != '\0'; ++at) {
+        if (static_cast<unsigned char>(*at) < 0x20 || *at == 0x7f) {
+            *at = '?';
+        }
+    }
+    try {
+        LogLine(line);
+    } catch (const std::exception&) {
+        // Not even the log has memory left: the game goes unlogged.
     }
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -151,6 +152,37 @@ TEST(ReplayFolder, WhatTheProgramDidNotWriteIsLeftAlone) {
     EXPECT_EQ(log.Count("ERROR 0043"), 1u) << log.Text();
 }
 
+// Another instance prunes the newest game between this one's listing of the
+// folder and its reading: the game kept before it is the last game, and the
+// log is left alone.
+TEST(ReplayFolder, AGamePrunedWhileTheLastIsLookedForGivesWayWithoutALine) {
+    LogScope log;
+    const std::string folder = log.folder.File("replays");
+    ASSERT_FALSE(KeepReplay(folder, Game(1), false, SOME_TIME).empty());
+    const std::string newest = folder + "/game-20991231-235959-999.quarvel-replay";
+    Replay read;
+    EXPECT_EQ(LoadKeptReplayFile(newest, read), KeptReplayRead::Vanished);
+    const std::string later = log.folder.File("later.quarvel-replay");
+    ASSERT_TRUE(SaveReplayFile(later, Game(2)));
+    std::atomic<bool> looking{true};
+    std::thread otherInstance([&] {
+        while (looking) {
+            ::link(later.c_str(), newest.c_str());
+            ::unlink(newest.c_str());
+        }
+    });
+    int lost = 0;
+    for (int look = 0; look < 2000 && lost == 0; ++look) {
+        if (!LoadNewestKeptReplay(folder, read) || (read.clock != 1 && read.clock != 2)) {
+            lost = look + 1;
+        }
+    }
+    looking = false;
+    otherInstance.join();
+    EXPECT_EQ(lost, 0) << "no last game at look " << lost;
+    EXPECT_EQ(log.Count("ERROR"), 0u) << log.Text();
+}
+
 // A writer that ended during its write (a kill, a power cut) left its
 // companion; it goes once it is far older than any write, and nothing else
 // of its kind does.
@@ -209,6 +241,30 @@ TEST(ReplayKeeper, KeepingNeverWaitsForTheDiskAndLosesNothing) {
     Replay read;
     ASSERT_TRUE(LoadReplayFile(best, read));
     EXPECT_EQ(read.clock, 7u);
+}
+
+// A game the keeper cannot keep for want of memory is logged, naming the
+// folder, and the games after it are kept as ever.
+std::string NoMemoryForTheFirstGame(const std::string& folder, const Replay& replay, bool best,
+                                    std::uint64_t unixMs) {
+    if (replay.clock == 0) {
+        throw std::bad_alloc();
+    }
+    return KeepReplay(folder, replay, best, unixMs);
+}
+
+TEST(ReplayKeeper, AGameLostForWantOfMemoryIsLogged) {
+    LogScope log;
+    const std::string folder = log.folder.File("replays");
+    {
+        ReplayKeeper keeper(NoMemoryForTheFirstGame);
+        keeper.Keep(folder, Game(0), false, SOME_TIME);
+        keeper.Keep(folder, Game(1), false, SOME_TIME + 1);
+        keeper.Finish();
+    }
+    EXPECT_EQ(KeptClocks(folder), std::vector<std::uint32_t>{1});
+    EXPECT_EQ(log.Count("ERROR 0046: Cannot write replay file: " + folder), 1u) << log.Text();
+    EXPECT_EQ(log.Count("ERROR"), 1u) << log.Text();
 }
 
 }  // namespace

@@ -345,9 +345,6 @@ TEST(StatisticsFileTest, HostileFilesAreLeftAloneWithTheirLogLine) {
     }
 }
 
-// A program killed at any moment while it counts games leaves the file
-// whole: the old one or the new one, never a mix, with every game it had
-// confirmed.
 // How often a file of this name was renamed into the watched folder since the
 // watch began. The creations watched as well keep the kernel from merging
 // one rename with the next.
@@ -399,6 +396,9 @@ TEST(StatisticsFileTest, GamesThatWaitedGoInWithOneRewrite) {
     EXPECT_EQ(torus->won, 1u);
 }
 
+// A program killed at any moment while it counts games leaves the file
+// whole: the old one or the new one, never a mix, with every game it had
+// confirmed.
 TEST(StatisticsFileTest, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
     StatisticsFolder folder;
     const unsigned seed = std::random_device{}();
