@@ -191,12 +191,13 @@ ended_or_asked() { ended || more_shown "$1"; }  # windows shown before
 shown_list() { xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null | sort; }
 escape_to_exit() { leave_by Escape; }
 # The key that leaves (Escape, Ctrl+Q), and Exit in the question it asks when
-# a game is in play; fails when the program neither ended nor asked.
+# a game is in play. Where the windows cannot be listed (a Wayland client),
+# Exit is chosen after the wait all the same; the caller waits for the end.
 leave_by() {  # key
   local before list question
   before=$(shown) list=$(shown_list)
   xdotool key "$1"
-  wait_until 20 ended_or_asked "$before" || return 1
+  wait_until 20 ended_or_asked "$before"
   ended && return
   # The question, focused first, so that its key reaches it on a busy machine.
   question=$(comm -13 <(printf '%s\n' "$list") <(shown_list) | head -n 1)

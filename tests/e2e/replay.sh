@@ -124,7 +124,7 @@ wait_until 20 grep -q 'ERROR 0043' "$work/program/quarvel.log" ||
 drawn=$(frames)
 xdotool mousemove --window "$window" 250 "$middle" click 1
 wait_for_frame "$drawn" "a click after the damaged replay"
-leave_by ctrl+q || fail "Ctrl+Q after a damaged replay neither ended nor asked"
+leave_by ctrl+q
 wait_for_exit "the program after a damaged replay"
 
 # A replay of a board the program does not have: its line, and the game
