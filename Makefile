@@ -106,15 +106,15 @@ test: deps-test
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # in a build folder of its own, built by clang: its ignore list keeps the
-# sanitizers out of the tests' own functions (tests/CMakeLists.txt). Mesa's
-# software renderer starts a thread a processor; LeakSanitizer stops every
-# thread of a test at its end, and its tracer faulted once (signal 11, on two
-# busy cores) as a drawing test ended: two renderer threads draw the tests'
-# pictures alike and leave it less to stop.
+# sanitizers out of the tests' own functions (tests/CMakeLists.txt).
+# LeakSanitizer's tracer (clang up to 16) takes some blocks of thread-local
+# storage that a library made at run time (Mesa's, for one) for blocks of an
+# old C library, and faults on them as a drawing test ends ("Tracer caught
+# signal 11", with no leak): it leaves those calls alone.
 sanitize: deps-sanitize
 	$(MAKE) build BUILD=$(BUILD)-sanitize CMAKE_FLAGS="-DQUARVEL_SANITIZE=ON -DQUARVEL_BENCH=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
-	@$(call in_scratch_home,ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LP_NUM_THREADS=2 \
+	@$(call in_scratch_home,ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
 	$(SUITE) ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(SUITE_JOBS))
 
