@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/FrameCounter.h"
-#include "platform/SubBufferCopy.h"
+#include "platform/WindowPixels.h"
 #include "render/Frame.h"
 #include "render/Marks.h"
 
@@ -36,11 +36,12 @@ class GameView : public QOpenGLWindow {
     // Draws at once what a paint would, and reads it back.
     QImage DrawAndGrab();
 
-    // A frame in which only the marks have moved, shown without a paint:
-    // the kept board comes back where the old marks lay, the new marks are
-    // drawn, and only those rectangles go to the window. NeedsPaint when it
-    // cannot be shown so (the board changed, nothing kept, the window system
-    // cannot copy a part of the buffer), and a paint must draw the frame.
+    // A frame in which only the marks have moved, shown without a paint and
+    // without the GL driver: where the old marks lay and where the new ones
+    // lie, the kept board's pixels with the new marks painted over them go
+    // straight to the window. NeedsPaint when it cannot be shown so (the
+    // board changed, nothing kept, the window system cannot take pixels so),
+    // and a paint must draw the frame.
     enum class MarksFrame { Unchanged, Shown, NeedsPaint };
     MarksFrame ShowMarksAlone();
     // The frames shown that way, of those counted.
@@ -110,12 +111,14 @@ class GameView : public QOpenGLWindow {
     void DropPictureBuffers();
     bool PictureCopyPrepared();
     void PrepareBoardCopy();
-    // The kept picture into the view's buffer: only where the marks on
-    // screen lie when the buffer holds the same board under them, else whole.
-    bool ShowBoardPicture(bool underMarksOnly);
+    // The kept picture into the view's buffer, whole.
+    bool ShowBoardPicture();
     void BlitFrame(std::uint32_t from, std::uint32_t to, int wide, int high);
-    void BlitBoxes(std::uint32_t from, std::uint32_t to,
-                   const std::vector<Render::PixelBox>& boxes);
+    // The marks as they are now, in the pixels of the current projection.
+    std::vector<Render::MarkRun> MarkRunsNow(const Render::FrameLook& look) const;
+    // The kept picture's pixels in the program's memory, read once for each
+    // board picture; false when they cannot be read.
+    bool KeptPixelsRead(const Render::BoardPictureKey& key);
 
     Game& game;
     QWidget* holder = nullptr;
@@ -138,7 +141,17 @@ class GameView : public QOpenGLWindow {
     std::uint64_t boardDraws = 0;
     std::uint64_t markFrames = 0;
     bool copyPrepared = false;
-    SubBufferCopy subBufferCopy;
+    // The kept picture's colours and depths, bottom row first, and the key
+    // of the picture they were read from.
+    struct KeptPixels {
+        Render::BoardPictureKey key;
+        std::vector<std::uint32_t> colours;
+        std::vector<float> depths;
+    };
+    KeptPixels keptPixels;
+    WindowPixels windowPixels;
+    // Which window the pixels were probed for: a new one is probed again.
+    WId probedWindow = 0;
     // Set while DrawAndGrab waits for the paint to read its frame: after the
     // swap the back buffer is undefined.
     bool grabInPaint = false;
@@ -146,8 +159,6 @@ class GameView : public QOpenGLWindow {
     bool paintAsked = false;
     QImage grabbed;
     // What the window shows now: the board's key and the marks over it.
-    // bufferHolds says the back buffer holds it too: after a frame shown
-    // without a swap, not after a swap, a resize or a new context.
     struct ShownFrame {
         Render::BoardPictureKey board;
         std::int32_t hoverCell = -1;
@@ -161,9 +172,8 @@ class GameView : public QOpenGLWindow {
     };
     ShownFrame ShownNow(const Render::BoardPictureKey& key) const;
     ShownFrame onScreen;
-    // Where the marks of that frame lie in the buffer.
+    // Where the marks of that frame lie on the window.
     std::vector<Render::PixelBox> marksOnScreen;
-    bool bufferHolds = false;
 };
 
 // The key-state word of a mouse event: left 1, right 2, Shift 4, Ctrl 8,

@@ -194,8 +194,8 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
 
             // From that full redraw the pointer steps onto a neighbour, over
             // its old mark, and the cursor goes, shown without a paint: what
-            // the old marks covered, depth too, must be the board again, in
-            // the back buffer and on the window.
+            // the old marks covered must be the board again on the window,
+            // and the new marks as a full redraw paints them.
             const Cell& last = board.cells[static_cast<std::size_t>(seen[seen.size() - 1])];
             game.hoverCell = last.neighbours[0];
             game.cursorCell = -1;
@@ -204,7 +204,6 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
                 << "the window system here cannot show a part of the buffer";
             EXPECT_EQ(view->MarkFrames(), markFrames + 1);
             EXPECT_EQ(view->BoardDraws(), drawn + 2) << "a moved mark drew the board again";
-            const QImage stepped = view->grabFramebuffer();
             const QImage shown = Shown(*view);
             game.hoverCell = last.neighbours[0] == seen[0] ? seen[1] : seen[0];
             ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown);
@@ -216,8 +215,6 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
             view->DropBoardPicture();
             const QImage redrawn = view->DrawAndGrab();
             EXPECT_EQ(view->BoardDraws(), drawn + 3);
-            EXPECT_TRUE(Same(stepped, redrawn))
-                << "a mark moved onto a neighbour left the kept board unlike the full redraw";
             EXPECT_TRUE(Same(shown, redrawn)) << "the window does not show the moved mark";
             EXPECT_TRUE(Same(steppedBack, redrawn)) << "the window kept a mark moved away";
         }
