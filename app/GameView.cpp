@@ -280,19 +280,20 @@ GameView::MarksFrame GameView::ShowMarksAlone() {
         windowPixels.Probe(*context(), *this);
         probedWindow = winId();
     }
-    if (!windowPixels.Available() || !KeptPixelsRead(key)) {
+    // Where the old marks lie on the window, the board comes back; where
+    // the new ones lie, they are painted over it.
+    const std::vector<Render::MarkRun> runs = MarkRunsNow(look);
+    std::vector<Render::PixelBox> marksNow = Render::PaintedBoxes(runs, wide, high);
+    std::vector<Render::PixelBox> changed = marksOnScreen;
+    changed.insert(changed.end(), marksNow.begin(), marksNow.end());
+    Render::MergeTouching(changed);
+    if (!windowPixels.Available() || !KeptPixelsRead(key, changed)) {
         return MarksFrame::NeedsPaint;
     }
     frameTimer.stop();
     sinceFrame.start();
     game.RecordView();
-    // Where the old marks lie on the window, the board comes back; where
-    // the new ones lie, they are painted over it.
-    const std::vector<Render::MarkRun> runs = MarkRunsNow(look);
-    std::vector<Render::PixelBox> changed = marksOnScreen;
-    marksOnScreen = Render::PaintedBoxes(runs, wide, high);
-    changed.insert(changed.end(), marksOnScreen.begin(), marksOnScreen.end());
-    Render::MergeTouching(changed);
+    marksOnScreen = std::move(marksNow);
     std::vector<std::uint32_t> patch;
     const auto row = static_cast<std::size_t>(wide);
     for (const Render::PixelBox& box : changed) {
@@ -319,28 +320,72 @@ GameView::MarksFrame GameView::ShowMarksAlone() {
     return MarksFrame::Shown;
 }
 
-bool GameView::KeptPixelsRead(const Render::BoardPictureKey& key) {
-    if (keptPixels.key == key && !keptPixels.colours.empty()) {
-        return true;
-    }
-    keptPixels.key = {};
+namespace {
+
+// The kept picture is read in tiles of this many pixels a side: a mark's
+// first frame on a new board reads what lies under it, not the whole view.
+constexpr int KEPT_TILE = 128;
+
+int TilesAcross(int pixels) {
+    return (pixels + KEPT_TILE - 1) / KEPT_TILE;
+}
+
+}  // namespace
+
+bool GameView::KeptPixelsRead(const Render::BoardPictureKey& key,
+                              const std::vector<Render::PixelBox>& boxes) {
     if (boardPicture == nullptr || key.width <= 0 || key.height <= 0) {
         return false;
     }
-    const std::size_t pixels =
-        static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height);
-    keptPixels.colours.resize(pixels);
-    keptPixels.depths.resize(pixels);
-    QOpenGLExtraFunctions* gl = context()->extraFunctions();
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, boardPicture->handle());
-    while (gl->glGetError() != GL_NO_ERROR) {
-    }
-    Render::ReadPixelBox({0, 0, key.width, key.height}, keptPixels.colours.data(),
-                         keptPixels.depths.data());
-    const bool read = gl->glGetError() == GL_NO_ERROR;
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-    if (read) {
+    const int tilesWide = TilesAcross(key.width);
+    const int tilesHigh = TilesAcross(key.height);
+    if (!(keptPixels.key == key)) {
+        const std::size_t pixels =
+            static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height);
+        keptPixels.colours.resize(pixels);
+        keptPixels.depths.resize(pixels);
+        keptPixels.tileRead.assign(
+            static_cast<std::size_t>(tilesWide) * static_cast<std::size_t>(tilesHigh), false);
         keptPixels.key = key;
+    }
+    QOpenGLExtraFunctions* gl = context()->extraFunctions();
+    bool bound = false;
+    bool read = true;
+    for (const Render::PixelBox& box : boxes) {
+        for (int tileY = box.bottom / KEPT_TILE; tileY < TilesAcross(box.top) && tileY < tilesHigh;
+             ++tileY) {
+            for (int tileX = box.left / KEPT_TILE;
+                 tileX < TilesAcross(box.right) && tileX < tilesWide; ++tileX) {
+                const std::size_t tile =
+                    static_cast<std::size_t>(tileY) * static_cast<std::size_t>(tilesWide) +
+                    static_cast<std::size_t>(tileX);
+                if (keptPixels.tileRead[tile]) {
+                    continue;
+                }
+                if (!bound) {
+                    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, boardPicture->handle());
+                    while (gl->glGetError() != GL_NO_ERROR) {
+                    }
+                    bound = true;
+                }
+                const Render::PixelBox part{tileX * KEPT_TILE, tileY * KEPT_TILE,
+                                            std::min((tileX + 1) * KEPT_TILE, key.width),
+                                            std::min((tileY + 1) * KEPT_TILE, key.height)};
+                const std::size_t corner =
+                    static_cast<std::size_t>(part.bottom) * static_cast<std::size_t>(key.width) +
+                    static_cast<std::size_t>(part.left);
+                Render::ReadPixelBox(part, keptPixels.colours.data() + corner,
+                                     keptPixels.depths.data() + corner, key.width);
+                keptPixels.tileRead[tile] = true;
+            }
+        }
+    }
+    if (bound) {
+        read = gl->glGetError() == GL_NO_ERROR;
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    }
+    if (!read) {
+        keptPixels.key = {};
     }
     return read;
 }

@@ -116,9 +116,11 @@ class GameView : public QOpenGLWindow {
     void BlitFrame(std::uint32_t from, std::uint32_t to, int wide, int high);
     // The marks as they are now, in the pixels of the current projection.
     std::vector<Render::MarkRun> MarkRunsNow(const Render::FrameLook& look) const;
-    // The kept picture's pixels in the program's memory, read once for each
-    // board picture; false when they cannot be read.
-    bool KeptPixelsRead(const Render::BoardPictureKey& key);
+    // The kept picture's pixels in the program's memory where the boxes lie,
+    // read once for each board picture, a tile at a time as marks reach it;
+    // false when they cannot be read.
+    bool KeptPixelsRead(const Render::BoardPictureKey& key,
+                        const std::vector<Render::PixelBox>& boxes);
 
     Game& game;
     QWidget* holder = nullptr;
@@ -141,12 +143,13 @@ class GameView : public QOpenGLWindow {
     std::uint64_t boardDraws = 0;
     std::uint64_t markFrames = 0;
     bool copyPrepared = false;
-    // The kept picture's colours and depths, bottom row first, and the key
-    // of the picture they were read from.
+    // The kept picture's colours and depths, bottom row first, the key of
+    // the picture they are read from, and which of its tiles are read.
     struct KeptPixels {
         Render::BoardPictureKey key;
         std::vector<std::uint32_t> colours;
         std::vector<float> depths;
+        std::vector<bool> tileRead;
     };
     KeptPixels keptPixels;
     WindowPixels windowPixels;

@@ -65,13 +65,14 @@ void Render::DrawPixelsOver(const std::uint8_t* pixels, int wide, int high, int 
                Laid::Over);
 }
 
-void Render::ReadPixelBox(const PixelBox& box, std::uint32_t* colours, float* depths) {
+void Render::ReadPixelBox(const PixelBox& box, std::uint32_t* colours, float* depths,
+                          int rowLength) {
     if (box.Empty()) {
         return;
     }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glReadPixels(box.left, box.bottom, box.Width(), box.Height(), GL_BGRA,
