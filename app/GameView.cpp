@@ -110,13 +110,14 @@ void GameView::ReleaseGl() {
     }
     DropPictureBuffers();
     pictureKey = {};
-    keptPixels.key = {};
+    keptPixelsKey = {};
+    keptPixels.Begin(0, 0);
     doneCurrent();
 }
 
 void GameView::DropBoardPicture() {
     pictureKey = {};
-    keptPixels.key = {};
+    keptPixelsKey = {};
     // Nor is what the window shows taken as known: the next request draws.
     onScreen = {};
 }
@@ -295,19 +296,13 @@ GameView::MarksFrame GameView::ShowMarksAlone() {
     game.RecordView();
     marksOnScreen = std::move(marksNow);
     std::vector<std::uint32_t> patch;
-    const auto row = static_cast<std::size_t>(wide);
+    std::vector<float> depths;
     for (const Render::PixelBox& box : changed) {
         const auto boxWide = static_cast<std::size_t>(box.Width());
         patch.resize(boxWide * static_cast<std::size_t>(box.Height()));
-        const std::size_t corner =
-            static_cast<std::size_t>(box.bottom) * row + static_cast<std::size_t>(box.left);
-        for (int y = 0; y < box.Height(); ++y) {
-            const std::uint32_t* from =
-                keptPixels.colours.data() + corner + static_cast<std::size_t>(y) * row;
-            std::copy(from, from + boxWide, patch.data() + static_cast<std::size_t>(y) * boxWide);
-        }
-        Render::PaintMarkRuns(runs, box, patch.data(), boxWide, keptPixels.depths.data() + corner,
-                              row);
+        depths.resize(patch.size());
+        keptPixels.Copy(box, patch.data(), depths.data());
+        Render::PaintMarkRuns(runs, box, patch.data(), boxWide, depths.data(), boxWide);
         windowPixels.Put(box.left, box.bottom, box.Width(), box.Height(), patch.data(), boxWide,
                          high);
     }
@@ -320,73 +315,22 @@ GameView::MarksFrame GameView::ShowMarksAlone() {
     return MarksFrame::Shown;
 }
 
-namespace {
-
-// The kept picture is read in tiles of this many pixels a side: a mark's
-// first frame on a new board reads what lies under it, not the whole view.
-constexpr int KEPT_TILE = 128;
-
-int TilesAcross(int pixels) {
-    return (pixels + KEPT_TILE - 1) / KEPT_TILE;
-}
-
-}  // namespace
-
 bool GameView::KeptPixelsRead(const Render::BoardPictureKey& key,
                               const std::vector<Render::PixelBox>& boxes) {
     if (boardPicture == nullptr || key.width <= 0 || key.height <= 0) {
         return false;
     }
-    const int tilesWide = TilesAcross(key.width);
-    const int tilesHigh = TilesAcross(key.height);
-    if (!(keptPixels.key == key)) {
-        const std::size_t pixels =
-            static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height);
-        keptPixels.colours.resize(pixels);
-        keptPixels.depths.resize(pixels);
-        keptPixels.tileRead.assign(
-            static_cast<std::size_t>(tilesWide) * static_cast<std::size_t>(tilesHigh), false);
-        keptPixels.key = key;
+    if (!(keptPixelsKey == key)) {
+        keptPixels.Begin(key.width, key.height);
+        keptPixelsKey = key;
+    }
+    if (!keptPixels.Missing(boxes)) {
+        return true;
     }
     QOpenGLExtraFunctions* gl = context()->extraFunctions();
-    bool bound = false;
-    bool read = true;
-    for (const Render::PixelBox& box : boxes) {
-        for (int tileY = box.bottom / KEPT_TILE; tileY < TilesAcross(box.top) && tileY < tilesHigh;
-             ++tileY) {
-            for (int tileX = box.left / KEPT_TILE;
-                 tileX < TilesAcross(box.right) && tileX < tilesWide; ++tileX) {
-                const std::size_t tile =
-                    static_cast<std::size_t>(tileY) * static_cast<std::size_t>(tilesWide) +
-                    static_cast<std::size_t>(tileX);
-                if (keptPixels.tileRead[tile]) {
-                    continue;
-                }
-                if (!bound) {
-                    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, boardPicture->handle());
-                    while (gl->glGetError() != GL_NO_ERROR) {
-                    }
-                    bound = true;
-                }
-                const Render::PixelBox part{tileX * KEPT_TILE, tileY * KEPT_TILE,
-                                            std::min((tileX + 1) * KEPT_TILE, key.width),
-                                            std::min((tileY + 1) * KEPT_TILE, key.height)};
-                const std::size_t corner =
-                    static_cast<std::size_t>(part.bottom) * static_cast<std::size_t>(key.width) +
-                    static_cast<std::size_t>(part.left);
-                Render::ReadPixelBox(part, keptPixels.colours.data() + corner,
-                                     keptPixels.depths.data() + corner, key.width);
-                keptPixels.tileRead[tile] = true;
-            }
-        }
-    }
-    if (bound) {
-        read = gl->glGetError() == GL_NO_ERROR;
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-    }
-    if (!read) {
-        keptPixels.key = {};
-    }
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, boardPicture->handle());
+    const bool read = keptPixels.Read(boxes);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     return read;
 }
 

@@ -11,6 +11,7 @@
 #include "app/FrameCounter.h"
 #include "platform/WindowPixels.h"
 #include "render/Frame.h"
+#include "render/KeptPixels.h"
 #include "render/Marks.h"
 
 class Game;
@@ -102,9 +103,10 @@ class GameView : public QOpenGLWindow {
     // comes back.
     void DrawPauseNote();
     QString PauseNoteText() const;
-    // One frame: nothing when the view shows it already (-1), the kept
-    // picture of the board with the marks over it when the board is as it
-    // was drawn, else the board drawn whole and kept (1); 0 without a board.
+    // One frame: the kept picture of the board with the marks over it when
+    // the board is as it was drawn, else the board drawn whole and kept; 1,
+    // or -1 when the window showed that very frame already (no new frame,
+    // though drawn: after a swap the buffer holds nothing); 0 without a board.
     int DrawFrame();
     bool KeepBoardPicture(const Render::BoardPictureKey& key);
     bool MakePictureBuffers(const QSize& size);
@@ -117,8 +119,8 @@ class GameView : public QOpenGLWindow {
     // The marks as they are now, in the pixels of the current projection.
     std::vector<Render::MarkRun> MarkRunsNow(const Render::FrameLook& look) const;
     // The kept picture's pixels in the program's memory where the boxes lie,
-    // read once for each board picture, a tile at a time as marks reach it;
-    // false when they cannot be read.
+    // read from the kept picture where they are not yet; false when they
+    // cannot be read.
     bool KeptPixelsRead(const Render::BoardPictureKey& key,
                         const std::vector<Render::PixelBox>& boxes);
 
@@ -143,15 +145,10 @@ class GameView : public QOpenGLWindow {
     std::uint64_t boardDraws = 0;
     std::uint64_t markFrames = 0;
     bool copyPrepared = false;
-    // The kept picture's colours and depths, bottom row first, the key of
-    // the picture they are read from, and which of its tiles are read.
-    struct KeptPixels {
-        Render::BoardPictureKey key;
-        std::vector<std::uint32_t> colours;
-        std::vector<float> depths;
-        std::vector<bool> tileRead;
-    };
-    KeptPixels keptPixels;
+    // The kept picture's colours and depths, and the key of the picture they
+    // are read from.
+    Render::KeptPixels keptPixels;
+    Render::BoardPictureKey keptPixelsKey;
     WindowPixels windowPixels;
     // Which window the pixels were probed for: a new one is probed again.
     WId probedWindow = 0;

@@ -24,6 +24,11 @@ bool SoftwareRenderer(QOpenGLContext& context) {
     if (renderer == nullptr) {
         return false;
     }
+    // Zink names the renderer under it, which may be llvmpipe's Vulkan
+    // sibling: it presents through Vulkan, maybe later than the put.
+    if (std::strstr(renderer, "zink") != nullptr) {
+        return false;
+    }
     return std::strstr(renderer, "llvmpipe") != nullptr ||
            std::strstr(renderer, "softpipe") != nullptr ||
            std::strstr(renderer, "Software Rasterizer") != nullptr;

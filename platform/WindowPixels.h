@@ -22,8 +22,8 @@ class WindowPixels {
 
     // Looks at the context, current on the window, and at the window's
     // pixel layout: 32-bit pixels, 8 bits a colour as 0x00RRGGBB, in this
-    // machine's byte order. Needs the Qt application. Asks the X server
-    // twice; done once for each window made.
+    // machine's byte order. Needs the Qt application. Waits for the X
+    // server's answers; done once for each window made.
     void Probe(QOpenGLContext& context, const QWindow& window);
     bool Available() const { return connection != nullptr; }
 

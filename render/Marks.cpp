@@ -196,7 +196,10 @@ void Render::DrawMarkRuns(const std::vector<MarkRun>& runs, int targetWidth, int
             static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height());
         colours.resize(pixels);
         depths.resize(pixels);
-        ReadPixelBox(box, colours.data(), depths.data());
+        // Unread, the box would be written back as whatever the arrays held.
+        if (!ReadPixelBox(box, colours.data(), depths.data())) {
+            continue;
+        }
         PaintMarkRuns(runs, box, colours.data(), static_cast<std::size_t>(box.Width()),
                       depths.data(), static_cast<std::size_t>(box.Width()));
         WritePixelBox(box, colours.data());

@@ -65,14 +65,16 @@ void Render::DrawPixelsOver(const std::uint8_t* pixels, int wide, int high, int 
                Laid::Over);
 }
 
-void Render::ReadPixelBox(const PixelBox& box, std::uint32_t* colours, float* depths,
-                          int rowLength) {
+bool Render::ReadPixelBox(const PixelBox& box, std::uint32_t* colours, float* depths) {
     if (box.Empty()) {
-        return;
+        return true;
+    }
+    // An error left by earlier calls is not this read's.
+    while (glGetError() != GL_NO_ERROR) {
     }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glReadPixels(box.left, box.bottom, box.Width(), box.Height(), GL_BGRA,
@@ -80,6 +82,7 @@ void Render::ReadPixelBox(const PixelBox& box, std::uint32_t* colours, float* de
     glReadPixels(box.left, box.bottom, box.Width(), box.Height(), GL_DEPTH_COMPONENT, GL_FLOAT,
                  depths);
     glPopClientAttrib();
+    return glGetError() == GL_NO_ERROR;
 }
 
 void Render::WritePixelBox(const PixelBox& box, const std::uint32_t* colours) {

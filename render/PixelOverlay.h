@@ -14,9 +14,10 @@ void DrawPixelsOver(const std::uint8_t* pixels, int wide, int high, int left, in
                     int windowWide, int windowHigh);
 
 // The colours (0xAARRGGBB) and depths of a box of the frame buffer bound for
-// reading, bottom row first, a row up rowLength pixels on (the box's width
-// when 0). Needs the GL context.
-void ReadPixelBox(const PixelBox& box, std::uint32_t* colours, float* depths, int rowLength = 0);
+// reading, bottom row first, a box's width to the row. False when the driver
+// refuses the read, and what the arrays hold is then no picture. Needs the
+// GL context.
+bool ReadPixelBox(const PixelBox& box, std::uint32_t* colours, float* depths);
 
 // Colours in that form written as they are into the box of the frame buffer
 // being drawn; its depths stay. Needs the GL context.
