@@ -22,7 +22,7 @@ build_environment = $(if $(XDG_RUNTIME_DIR),,XDG_RUNTIME_DIR=$(CURDIR)/$(1)/runt
 # from fp-utils, lame, and a virtual X server for the help's pictures of the
 # boards, which the game's own drawing makes).
 PACKAGES.game = cmake g++ make ninja-build pkg-config qt6-base-dev libqt6opengl6-dev \
-  libgl1-mesa-dev libglu1-mesa-dev libsdl2-mixer-dev libchm-dev fp-utils lame xvfb xauth
+  libgl1-mesa-dev libglu1-mesa-dev libsdl2-mixer-dev libchm-dev libxcb1-dev fp-utils lame xvfb xauth
 # The whole build adds the test and benchmark libraries.
 PACKAGES.build = $(PACKAGES.game) libgtest-dev libgmock-dev libbenchmark-dev
 # Running the program: Qt's platform plugins (X11 and Wayland), a font, and

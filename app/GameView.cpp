@@ -38,10 +38,10 @@ std::uint32_t KeyStateWord(Qt::MouseButtons buttons, Qt::KeyboardModifiers modif
 // is what a moving mark on a big board cannot afford. After a swap the back
 // buffer is undefined, so a paint draws the frame whole; a frame in which
 // only the marks move is shown without one (ShowMarksAlone) where it can be.
+// The marks are painted by the program in both, so the two show the same.
 GameView::GameView(Game& shown, QWidget* parent)
     : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), game(shown) {
     setFormat(RequestedPixelFormat());
-    connect(this, &QOpenGLWindow::frameSwapped, this, [this] { bufferHolds = false; });
     holder = QWidget::createWindowContainer(this, parent);
     holder->setFocusPolicy(Qt::StrongFocus);
     frameTimer.setSingleShot(true);
@@ -110,13 +110,14 @@ void GameView::ReleaseGl() {
     }
     DropPictureBuffers();
     pictureKey = {};
-    bufferHolds = false;
+    keptPixelsKey = {};
+    keptPixels.Begin(0, 0);
     doneCurrent();
 }
 
 void GameView::DropBoardPicture() {
     pictureKey = {};
-    bufferHolds = false;
+    keptPixelsKey = {};
     // Nor is what the window shows taken as known: the next request draws.
     onScreen = {};
 }
@@ -132,9 +133,8 @@ void GameView::initializeGL() {
     }
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GameView::ReleaseGl,
             Qt::UniqueConnection);
-    bufferHolds = false;
     onScreen = {};
-    subBufferCopy.Probe(*context());
+    probedWindow = 0;
     game.SetupScene(static_cast<std::uint32_t>(width()),
                     static_cast<std::uint32_t>(PictureHeight()));
     if (ready) {
@@ -182,8 +182,6 @@ void GameView::ApplyPictureViewport() {
 }
 
 void GameView::resizeGL(int width, int height) {
-    // The frame buffer is made anew, its content undefined.
-    bufferHolds = false;
     viewWidth = width;
     viewHeight = PictureHeight();
     // A fitted solid stays whole in the new shape.
@@ -217,7 +215,6 @@ void GameView::paintGL() {
 
 int GameView::DrawFrame() {
     const Render::FrameLook look{game.paused, game.dimFinished != 0};
-    const Hint* hint = game.hintShown ? &game.hint : nullptr;
     const qreal ratio = devicePixelRatio();
     const int wide = static_cast<int>(width() * ratio + 0.5);
     const int high = static_cast<int>(height() * ratio + 0.5);
@@ -227,42 +224,34 @@ int GameView::DrawFrame() {
         Render::PictureKeyNow(game.board, game, look, texture, uploads, wide, high);
     // Drawn again after a swap, the same picture is no new frame.
     const bool shownAlready = key.Reusable() && ShownNow(key) == onScreen;
-    if (shownAlready && bufferHolds) {
-        return -1;
+    bool kept = key.Reusable() && key == pictureKey && ShowBoardPicture();
+    if (!kept) {
+        onScreen = {};
+        if (Render::DrawBoardPicture(game.board, game, *game.host, look) == 0) {
+            return 0;
+        }
+        ++boardDraws;
+        // The first frame of a deal changes the cells it draws; the key is
+        // taken again from what was drawn.
+        key = Render::PictureKeyNow(game.board, game, look, texture, uploads, wide, high);
+        if (!key.Reusable() || !PictureCopyPrepared() || !KeepBoardPicture(key)) {
+            pictureKey = {};
+        }
     }
-    // The pause note is blended over the picture: one shown is never drawn
-    // over again, or it would darken with each frame.
-    const bool sameBoardShown = bufferHolds && onScreen.board == key &&
-                                onScreen.pauseNote.isEmpty() &&
-                                onScreen.buffer == defaultFramebufferObject();
-    bufferHolds = false;
-    if (key.Reusable() && key == pictureKey && ShowBoardPicture(sameBoardShown)) {
-        Render::DrawMarks(*game.board, game, look, hint);
-        DrawPauseNote();
-        onScreen = ShownNow(key);
-        marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
-        bufferHolds = true;
-        return shownAlready ? -1 : 1;
-    }
-    onScreen = {};
-    if (Render::DrawBoardPicture(game.board, game, *game.host, look) == 0) {
-        return 0;
-    }
-    ++boardDraws;
-    // The first frame of a deal changes the cells it draws; the key is
-    // taken again from what was drawn.
-    key = Render::PictureKeyNow(game.board, game, look, texture, uploads, wide, high);
-    if (!key.Reusable() || !PictureCopyPrepared() || !KeepBoardPicture(key)) {
-        pictureKey = {};
-    }
-    Render::DrawMarks(*game.board, game, look, hint);
+    const std::vector<Render::MarkRun> runs = MarkRunsNow(look);
+    Render::DrawMarkRuns(runs, wide, high);
     DrawPauseNote();
     if (key.Reusable()) {
         onScreen = ShownNow(key);
-        marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
-        bufferHolds = true;
+        marksOnScreen = Render::PaintedBoxes(runs, wide, high);
     }
     return shownAlready ? -1 : 1;
+}
+
+std::vector<Render::MarkRun> GameView::MarkRunsNow(const Render::FrameLook& look) const {
+    const Hint* hint = game.hintShown ? &game.hint : nullptr;
+    return Render::MarkRuns(*game.board, game, Render::MarkOutlines(*game.board, game, look, hint),
+                            Render::CurrentMarkProjection());
 }
 
 GameView::MarksFrame GameView::ShowMarksAlone() {
@@ -272,7 +261,6 @@ GameView::MarksFrame GameView::ShowMarksAlone() {
     makeCurrent();
     ApplyPictureViewport();
     const Render::FrameLook look{game.paused, game.dimFinished != 0};
-    const Hint* hint = game.hintShown ? &game.hint : nullptr;
     const qreal ratio = devicePixelRatio();
     const int wide = static_cast<int>(width() * ratio + 0.5);
     const int high = static_cast<int>(height() * ratio + 0.5);
@@ -285,34 +273,65 @@ GameView::MarksFrame GameView::ShowMarksAlone() {
     }
     // The window must show this very board already, with nothing over it
     // but the marks: only what they cover changes.
-    if (!subBufferCopy.Available() || boardPicture == nullptr || game.paused || !key.Reusable() ||
-        !(key == pictureKey) || !(onScreen.board == key) || !onScreen.pauseNote.isEmpty()) {
+    if (boardPicture == nullptr || game.paused || !key.Reusable() || !(key == pictureKey) ||
+        !(onScreen.board == key) || !onScreen.pauseNote.isEmpty()) {
+        return MarksFrame::NeedsPaint;
+    }
+    if (probedWindow != winId()) {
+        windowPixels.Probe(*context(), *this);
+        probedWindow = winId();
+    }
+    // Where the old marks lie on the window, the board comes back; where
+    // the new ones lie, they are painted over it.
+    const std::vector<Render::MarkRun> runs = MarkRunsNow(look);
+    std::vector<Render::PixelBox> marksNow = Render::PaintedBoxes(runs, wide, high);
+    std::vector<Render::PixelBox> changed = marksOnScreen;
+    changed.insert(changed.end(), marksNow.begin(), marksNow.end());
+    Render::MergeTouching(changed);
+    if (!windowPixels.Available() || !KeptPixelsRead(key, changed)) {
         return MarksFrame::NeedsPaint;
     }
     frameTimer.stop();
     sinceFrame.start();
     game.RecordView();
-    {
-        // Where the old marks lie on the window, the board comes back.
-        std::vector<Render::PixelBox> changed = marksOnScreen;
-        ShowBoardPicture(bufferHolds);
-        Render::DrawMarks(*game.board, game, look, hint);
-        marksOnScreen = Render::MarkBoxes(*game.board, game, look, hint, key.width, key.height);
-        changed.insert(changed.end(), marksOnScreen.begin(), marksOnScreen.end());
-        // Each copy flushes the drawing and is a request of its own.
-        Render::MergeTouching(changed);
-        for (const Render::PixelBox& box : changed) {
-            subBufferCopy.Copy(*this, box.left, box.bottom, box.right - box.left,
-                               box.top - box.bottom);
-        }
-        bufferHolds = true;
-        onScreen = now;
-        ++markFrames;
-        frames.FramePresented();
+    marksOnScreen = std::move(marksNow);
+    std::vector<std::uint32_t> patch;
+    std::vector<float> depths;
+    for (const Render::PixelBox& box : changed) {
+        const auto boxWide = static_cast<std::size_t>(box.Width());
+        patch.resize(boxWide * static_cast<std::size_t>(box.Height()));
+        depths.resize(patch.size());
+        keptPixels.Copy(box, patch.data(), depths.data());
+        Render::PaintMarkRuns(runs, box, patch.data(), boxWide, depths.data(), boxWide);
+        windowPixels.Put(box.left, box.bottom, box.Width(), box.Height(), patch.data(), boxWide,
+                         high);
     }
+    windowPixels.Flush();
+    onScreen = now;
+    ++markFrames;
+    frames.FramePresented();
     // The context stays current, as a paint leaves it.
     ResetFace(game);
     return MarksFrame::Shown;
+}
+
+bool GameView::KeptPixelsRead(const Render::BoardPictureKey& key,
+                              const std::vector<Render::PixelBox>& boxes) {
+    if (boardPicture == nullptr || key.width <= 0 || key.height <= 0) {
+        return false;
+    }
+    if (!(keptPixelsKey == key)) {
+        keptPixels.Begin(key.width, key.height);
+        keptPixelsKey = key;
+    }
+    if (!keptPixels.Missing(boxes)) {
+        return true;
+    }
+    QOpenGLExtraFunctions* gl = context()->extraFunctions();
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, boardPicture->handle());
+    const bool read = keptPixels.Read(boxes);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    return read;
 }
 
 GameView::ShownFrame GameView::ShownNow(const Render::BoardPictureKey& key) const {
@@ -376,23 +395,7 @@ void GameView::PrepareBoardCopy() {
             pictureKey = {};
         }
     }
-    bufferHolds = false;
     doneCurrent();
-}
-
-// Where the last marks were, the board comes back as it was under them; the
-// rest of the buffer holds it already.
-void GameView::BlitBoxes(std::uint32_t from, std::uint32_t to,
-                         const std::vector<Render::PixelBox>& boxes) {
-    QOpenGLExtraFunctions* gl = context()->extraFunctions();
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    for (const Render::PixelBox& box : boxes) {
-        gl->glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom,
-                              box.right, box.top, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
-    }
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
 void GameView::DropPictureBuffers() {
@@ -467,13 +470,9 @@ bool GameView::KeepBoardPicture(const Render::BoardPictureKey& key) {
     return true;
 }
 
-bool GameView::ShowBoardPicture(bool underMarksOnly) {
+bool GameView::ShowBoardPicture() {
     if (boardPicture == nullptr) {
         return false;
-    }
-    if (underMarksOnly) {
-        BlitBoxes(boardPicture->handle(), defaultFramebufferObject(), marksOnScreen);
-        return true;
     }
     BlitFrame(boardPicture->handle(), defaultFramebufferObject(), pictureKey.width,
               pictureKey.height);

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "app/FrameCounter.h"
-#include "platform/SubBufferCopy.h"
+#include "platform/WindowPixels.h"
 #include "render/Frame.h"
+#include "render/KeptPixels.h"
 #include "render/Marks.h"
 
 class Game;
@@ -36,11 +37,12 @@ class GameView : public QOpenGLWindow {
     // Draws at once what a paint would, and reads it back.
     QImage DrawAndGrab();
 
-    // A frame in which only the marks have moved, shown without a paint:
-    // the kept board comes back where the old marks lay, the new marks are
-    // drawn, and only those rectangles go to the window. NeedsPaint when it
-    // cannot be shown so (the board changed, nothing kept, the window system
-    // cannot copy a part of the buffer), and a paint must draw the frame.
+    // A frame in which only the marks have moved, shown without a paint and
+    // without the GL driver: where the old marks lay and where the new ones
+    // lie, the kept board's pixels with the new marks painted over them go
+    // straight to the window. NeedsPaint when it cannot be shown so (the
+    // board changed, nothing kept, the window system cannot take pixels so),
+    // and a paint must draw the frame.
     enum class MarksFrame { Unchanged, Shown, NeedsPaint };
     MarksFrame ShowMarksAlone();
     // The frames shown that way, of those counted.
@@ -101,21 +103,26 @@ class GameView : public QOpenGLWindow {
     // comes back.
     void DrawPauseNote();
     QString PauseNoteText() const;
-    // One frame: nothing when the view shows it already (-1), the kept
-    // picture of the board with the marks over it when the board is as it
-    // was drawn, else the board drawn whole and kept (1); 0 without a board.
+    // One frame: the kept picture of the board with the marks over it when
+    // the board is as it was drawn, else the board drawn whole and kept; 1,
+    // or -1 when the window showed that very frame already (no new frame,
+    // though drawn: after a swap the buffer holds nothing); 0 without a board.
     int DrawFrame();
     bool KeepBoardPicture(const Render::BoardPictureKey& key);
     bool MakePictureBuffers(const QSize& size);
     void DropPictureBuffers();
     bool PictureCopyPrepared();
     void PrepareBoardCopy();
-    // The kept picture into the view's buffer: only where the marks on
-    // screen lie when the buffer holds the same board under them, else whole.
-    bool ShowBoardPicture(bool underMarksOnly);
+    // The kept picture into the view's buffer, whole.
+    bool ShowBoardPicture();
     void BlitFrame(std::uint32_t from, std::uint32_t to, int wide, int high);
-    void BlitBoxes(std::uint32_t from, std::uint32_t to,
-                   const std::vector<Render::PixelBox>& boxes);
+    // The marks as they are now, in the pixels of the current projection.
+    std::vector<Render::MarkRun> MarkRunsNow(const Render::FrameLook& look) const;
+    // The kept picture's pixels in the program's memory where the boxes lie,
+    // read from the kept picture where they are not yet; false when they
+    // cannot be read.
+    bool KeptPixelsRead(const Render::BoardPictureKey& key,
+                        const std::vector<Render::PixelBox>& boxes);
 
     Game& game;
     QWidget* holder = nullptr;
@@ -138,7 +145,13 @@ class GameView : public QOpenGLWindow {
     std::uint64_t boardDraws = 0;
     std::uint64_t markFrames = 0;
     bool copyPrepared = false;
-    SubBufferCopy subBufferCopy;
+    // The kept picture's colours and depths, and the key of the picture they
+    // are read from.
+    Render::KeptPixels keptPixels;
+    Render::BoardPictureKey keptPixelsKey;
+    WindowPixels windowPixels;
+    // Which window the pixels were probed for: a new one is probed again.
+    WId probedWindow = 0;
     // Set while DrawAndGrab waits for the paint to read its frame: after the
     // swap the back buffer is undefined.
     bool grabInPaint = false;
@@ -146,8 +159,6 @@ class GameView : public QOpenGLWindow {
     bool paintAsked = false;
     QImage grabbed;
     // What the window shows now: the board's key and the marks over it.
-    // bufferHolds says the back buffer holds it too: after a frame shown
-    // without a swap, not after a swap, a resize or a new context.
     struct ShownFrame {
         Render::BoardPictureKey board;
         std::int32_t hoverCell = -1;
@@ -161,9 +172,8 @@ class GameView : public QOpenGLWindow {
     };
     ShownFrame ShownNow(const Render::BoardPictureKey& key) const;
     ShownFrame onScreen;
-    // Where the marks of that frame lie in the buffer.
+    // Where the marks of that frame lie on the window.
     std::vector<Render::PixelBox> marksOnScreen;
-    bool bufferHolds = false;
 };
 
 // The key-state word of a mouse event: left 1, right 2, Shift 4, Ctrl 8,

@@ -195,18 +195,17 @@ int Render::DrawBoardPicture(Board* board, ViewState& view, GameHost& host, cons
 // The cells at rest are where the pointer picks; while they fly apart no
 // mark would sit on them. The keyboard's cursor looks the same.
 void Render::DrawMarks(const Board& board, const ViewState& view, const FrameLook& look,
-                       const Hint* hint) {
+                       const Hint* hint, int targetWidth, int targetHeight) {
     const std::vector<MarkOutline> outlines = MarkOutlines(board, view, look, hint);
     if (outlines.empty()) {
         return;
     }
-    double modelView[16];
-    std::copy(std::begin(view.viewRotation), std::end(view.viewRotation), std::begin(modelView));
-    modelView[14] = -view.viewDistance;
-    glPushMatrix();
-    glLoadMatrixd(modelView);
-    DrawMarkOutlines(board, view, outlines);
-    glPopMatrix();
+    const MarkProjection projection = CurrentMarkProjection();
+    if (targetWidth <= 0 || targetHeight <= 0) {
+        targetWidth = projection.viewport[0] + projection.viewport[2];
+        targetHeight = projection.viewport[1] + projection.viewport[3];
+    }
+    DrawMarkRuns(MarkRuns(board, view, outlines, projection), targetWidth, targetHeight);
 }
 
 namespace {

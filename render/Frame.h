@@ -27,10 +27,11 @@ int DrawFrame(Board* board, ViewState& view, GameHost& host, const FrameLook& lo
 // The same frame in two layers, for a view that keeps the picture of the
 // board and draws only the marks (pointer, cursor, hint) again when they
 // alone move. DrawBoardPicture draws everything but the marks, DrawMarks
-// adds them over it; together they are DrawFrame.
+// adds them over it; together they are DrawFrame. The marks are painted
+// within the frame buffer's size, which is the viewport's when not given.
 int DrawBoardPicture(Board* board, ViewState& view, GameHost& host, const FrameLook& look = {});
 void DrawMarks(const Board& board, const ViewState& view, const FrameLook& look = {},
-               const Hint* hint = nullptr);
+               const Hint* hint = nullptr, int targetWidth = 0, int targetHeight = 0);
 
 // What the picture of the board is drawn from, but for the marks: equal
 // keys draw equal pictures. The cells' flags and the board's geometry go in

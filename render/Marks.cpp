@@ -6,21 +6,15 @@
 #include <cmath>
 
 #include "render/FrameRules.h"
+#include "render/PixelOverlay.h"
 
 namespace {
 
-struct Outline {
-    GLfloat width;
-    GLfloat red, green, blue;
-};
 // A dark rim under a bright line, so that the mark shows on light and on
-// dark cells alike; the neighbours get a thinner, cooler one.
-constexpr Outline HOVER_OUTLINE[2] = {{5.0f, 0.08f, 0.08f, 0.08f}, {2.5f, 1.0f, 0.86f, 0.1f}};
-constexpr Outline NEIGHBOUR_OUTLINE[2] = {{3.5f, 0.08f, 0.08f, 0.08f}, {1.5f, 0.55f, 0.9f, 1.0f}};
-// Beyond the projected corners a line reaches half its width across, and as
-// far again past its ends where the driver widens it into a quadrilateral;
-// a pixel more for rounding.
-constexpr int LINE_REACH = 5;
+// dark cells alike, a pixel of it on either side; the neighbours get a
+// thinner, cooler one.
+const std::vector<Render::MarkPen> HOVER_PENS = {{5.0, 0xff141414u}, {3.0, 0xffffdb1au}};
+const std::vector<Render::MarkPen> NEIGHBOUR_PENS = {{4.0, 0xff141414u}, {2.0, 0xff8ce6ffu}};
 // The outlines are drawn this share of the way towards the eye, so that the
 // cells they lie on never hide them.
 constexpr double TOWARDS_EYE = 0.004;
@@ -44,36 +38,56 @@ Eye EyeOf(const ViewState& view) {
              view.viewInverse[10] * view.viewDistance}};
 }
 
-// Where an outline's corner is drawn: a little towards the eye.
-void OutlinePoint(const VertexPosition& v, const Eye& eye, double (&point)[3]) {
+struct ClipPoint {
+    double x, y, z, w;
+};
+
+// Where an outline's corner lies in clip coordinates: a little towards the
+// eye, through the model-view and the projection together.
+ClipPoint OutlinePoint(const VertexPosition& v, const Eye& eye, const double (&m)[16]) {
+    double p[3];
     for (int axis = 0; axis < 3; ++axis) {
-        point[axis] = v[static_cast<std::size_t>(axis)] +
-                      TOWARDS_EYE * (eye.at[axis] - v[static_cast<std::size_t>(axis)]);
+        const double at = v[static_cast<std::size_t>(axis)];
+        p[axis] = at + TOWARDS_EYE * (eye.at[axis] - at);
     }
+    return {m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12],
+            m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
+            m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14],
+            m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15]};
 }
 
-// The edges of every cell of a run in one list of line segments: one draw
-// for the run's rims and one for its lines, as a software renderer pays
-// for each draw far more than for its few pixels.
-void DrawRun(const Board& board, const std::vector<Render::MarkOutline>& outlines,
-             std::size_t first, std::size_t end, const Eye& eye, const Outline (&outline)[2]) {
-    for (const Outline& line : outline) {
-        glLineWidth(line.width);
-        glColor3f(line.red, line.green, line.blue);
-        glBegin(GL_LINES);
-        for (std::size_t i = first; i < end; ++i) {
-            const Cell& cell = board.cells[outlines[i].cell];
-            const std::uint32_t corners = std::min<std::uint32_t>(cell.vertexCount, MAX_CORNERS);
-            for (std::uint32_t k = 0; k < corners; ++k) {
-                double from[3], to[3];
-                OutlinePoint(Corner(board, cell, k), eye, from);
-                OutlinePoint(Corner(board, cell, (k + 1) % corners), eye, to);
-                glVertex3d(from[0], from[1], from[2]);
-                glVertex3d(to[0], to[1], to[2]);
-            }
-        }
-        glEnd();
+// The segment in the target's pixels, cut at the near plane (z >= -w in
+// clip coordinates) as the driver clips; false when none of it is in front.
+bool ToStroke(ClipPoint from, ClipPoint to, const int (&viewport)[4], Render::MarkStroke& stroke) {
+    const double fromSide = from.z + from.w;
+    const double toSide = to.z + to.w;
+    if (fromSide < 0.0 && toSide < 0.0) {
+        return false;
     }
+    auto cut = [](const ClipPoint& inside, const ClipPoint& outside, double in, double out) {
+        const double t = in / (in - out);
+        return ClipPoint{
+            inside.x + t * (outside.x - inside.x), inside.y + t * (outside.y - inside.y),
+            inside.z + t * (outside.z - inside.z), inside.w + t * (outside.w - inside.w)};
+    };
+    if (fromSide < 0.0) {
+        from = cut(to, from, toSide, fromSide);
+    } else if (toSide < 0.0) {
+        to = cut(from, to, fromSide, toSide);
+    }
+    if (!(from.w > 1e-12) || !(to.w > 1e-12)) {
+        return false;
+    }
+    auto pixelX = [&viewport](const ClipPoint& p) {
+        return viewport[0] + (p.x / p.w + 1.0) * 0.5 * viewport[2];
+    };
+    auto pixelY = [&viewport](const ClipPoint& p) {
+        return viewport[1] + (p.y / p.w + 1.0) * 0.5 * viewport[3];
+    };
+    auto depth = [](const ClipPoint& p) { return std::clamp(p.z / p.w * 0.5 + 0.5, 0.0, 1.0); };
+    stroke = {pixelX(from), pixelY(from), depth(from), pixelX(to), pixelY(to), depth(to)};
+    return std::isfinite(stroke.fromX) && std::isfinite(stroke.fromY) &&
+           std::isfinite(stroke.toX) && std::isfinite(stroke.toY);
 }
 
 // The cell and, when it shows a number, the neighbours that the number
@@ -93,10 +107,6 @@ void AddCellMark(const Board& board, std::int32_t index, std::vector<Render::Mar
         }
     }
     out.push_back({static_cast<std::uint32_t>(index), false});
-}
-
-bool Overlap(const Render::PixelBox& a, const Render::PixelBox& b) {
-    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
 }
 
 }  // namespace
@@ -131,42 +141,17 @@ std::vector<Render::MarkOutline> Render::MarkOutlines(const Board& board, const 
     return outlines;
 }
 
-void Render::DrawMarkOutlines(const Board& board, const ViewState& view,
-                              const std::vector<MarkOutline>& outlines) {
-    if (outlines.empty()) {
-        return;
-    }
-    const Eye eye = EyeOf(view);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    // Outlines of one kind in a row are one run: the later kind still lies
-    // over the earlier, and within a run the lines lie over all the rims.
-    for (std::size_t first = 0; first < outlines.size();) {
-        std::size_t end = first + 1;
-        while (end < outlines.size() && outlines[end].neighbour == outlines[first].neighbour) {
-            ++end;
-        }
-        DrawRun(board, outlines, first, end, eye,
-                outlines[first].neighbour ? NEIGHBOUR_OUTLINE : HOVER_OUTLINE);
-        first = end;
-    }
-    glLineWidth(1.0f);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
+Render::MarkProjection Render::CurrentMarkProjection() {
+    MarkProjection projection;
+    glGetDoublev(GL_PROJECTION_MATRIX, projection.matrix);
+    glGetIntegerv(GL_VIEWPORT, projection.viewport);
+    return projection;
 }
 
-std::vector<Render::PixelBox> Render::MarkBoxes(const Board& board, const ViewState& view,
-                                                const FrameLook& look, const Hint* hint, int width,
-                                                int height) {
-    std::vector<PixelBox> boxes;
-    const std::vector<MarkOutline> outlines = MarkOutlines(board, view, look, hint);
-    if (outlines.empty() || width <= 0 || height <= 0) {
-        return boxes;
-    }
-    double projection[16];
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    GLint viewport[4] = {0, 0, width, height};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+std::vector<Render::MarkRun> Render::MarkRuns(const Board& board, const ViewState& view,
+                                              const std::vector<MarkOutline>& outlines,
+                                              const MarkProjection& projection) {
+    std::vector<MarkRun> runs;
     // The model-view of the frame: the rotation, then the step back.
     double modelView[16];
     std::copy(std::begin(view.viewRotation), std::end(view.viewRotation), std::begin(modelView));
@@ -177,81 +162,46 @@ std::vector<Render::PixelBox> Render::MarkBoxes(const Board& board, const ViewSt
         for (int row = 0; row < 4; ++row) {
             double sum = 0.0;
             for (int k = 0; k < 4; ++k) {
-                sum += projection[4 * k + row] * modelView[4 * column + k];
+                sum += projection.matrix[4 * k + row] * modelView[4 * column + k];
             }
             m[4 * column + row] = sum;
         }
     }
     const Eye eye = EyeOf(view);
-    const PixelBox whole{0, 0, width, height};
-    for (const MarkOutline& outline : outlines) {
-        const Cell& cell = board.cells[outline.cell];
-        double lowX = 0.0, lowY = 0.0, highX = 0.0, highY = 0.0;
-        for (std::uint32_t k = 0; k < cell.vertexCount && k < MAX_CORNERS; ++k) {
-            double p[3];
-            OutlinePoint(Corner(board, cell, k), eye, p);
-            const double w = m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15];
-            // At or behind the eye the projection says nothing about where
-            // the clipped line lands.
-            if (!(w > 1e-9)) {
-                return {whole};
-            }
-            const double x = (m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12]) / w;
-            const double y = (m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]) / w;
-            const double px = viewport[0] + (x + 1.0) * 0.5 * viewport[2];
-            const double py = viewport[1] + (y + 1.0) * 0.5 * viewport[3];
-            if (k == 0) {
-                lowX = highX = px;
-                lowY = highY = py;
-            } else {
-                lowX = std::min(lowX, px);
-                highX = std::max(highX, px);
-                lowY = std::min(lowY, py);
-                highY = std::max(highY, py);
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        if (i == 0 || outlines[i].neighbour != outlines[i - 1].neighbour) {
+            runs.push_back({{}, {}, outlines[i].neighbour ? NEIGHBOUR_PENS : HOVER_PENS});
+        }
+        MarkRun& run = runs.back();
+        const Cell& cell = board.cells[outlines[i].cell];
+        const std::uint32_t corners = std::min<std::uint32_t>(cell.vertexCount, MAX_CORNERS);
+        for (std::uint32_t k = 0; k < corners; ++k) {
+            MarkStroke stroke;
+            if (ToStroke(OutlinePoint(Corner(board, cell, k), eye, m),
+                         OutlinePoint(Corner(board, cell, (k + 1) % corners), eye, m),
+                         projection.viewport, stroke)) {
+                run.strokes.push_back(stroke);
             }
         }
-        if (!(std::isfinite(lowX) && std::isfinite(lowY) && std::isfinite(highX) &&
-              std::isfinite(highY))) {
-            return {whole};
-        }
-        // Clamped before the conversion, so that a corner far off the view
-        // still makes a box within it.
-        auto clamp = [](double value, int high) {
-            return static_cast<int>(std::clamp(value, -1.0, static_cast<double>(high) + 1.0));
-        };
-        PixelBox box{clamp(std::floor(lowX) - LINE_REACH, width),
-                     clamp(std::floor(lowY) - LINE_REACH, height),
-                     clamp(std::ceil(highX) + LINE_REACH, width),
-                     clamp(std::ceil(highY) + LINE_REACH, height)};
-        box.left = std::max(box.left, 0);
-        box.bottom = std::max(box.bottom, 0);
-        box.right = std::min(box.right, width);
-        box.top = std::min(box.top, height);
-        if (box.left >= box.right || box.bottom >= box.top) {
-            continue;
-        }
-        boxes.push_back(box);
+        run.outlineEnds.push_back(run.strokes.size());
     }
-    MergeTouching(boxes);
-    return boxes;
+    return runs;
 }
 
-void Render::MergeTouching(std::vector<PixelBox>& boxes) {
-    // Boxes that touch become one, until none do.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < boxes.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                if (Overlap(boxes[i], boxes[j])) {
-                    boxes[i] = {std::min(boxes[i].left, boxes[j].left),
-                                std::min(boxes[i].bottom, boxes[j].bottom),
-                                std::max(boxes[i].right, boxes[j].right),
-                                std::max(boxes[i].top, boxes[j].top)};
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                    break;
-                }
-            }
+void Render::DrawMarkRuns(const std::vector<MarkRun>& runs, int targetWidth, int targetHeight) {
+    std::vector<std::uint32_t> colours;
+    std::vector<float> depths;
+    for (const PixelBox& box : PaintedBoxes(runs, targetWidth, targetHeight)) {
+        const std::size_t pixels =
+            static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height());
+        colours.resize(pixels);
+        depths.resize(pixels);
+        // Unread, the box would be written back as whatever the arrays held.
+        if (!ReadPixelBox(box, colours.data(), depths.data())) {
+            continue;
         }
+        PaintMarkRuns(runs, box, colours.data(), static_cast<std::size_t>(box.Width()),
+                      depths.data(), static_cast<std::size_t>(box.Width()));
+        WritePixelBox(box, colours.data());
     }
 }

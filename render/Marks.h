@@ -6,6 +6,7 @@
 #include "core/Board.h"
 #include "core/Hint.h"
 #include "render/Frame.h"
+#include "render/MarkPainter.h"
 #include "render/ViewState.h"
 
 // The marks drawn over the picture of the board: the outline of the cell
@@ -24,29 +25,28 @@ struct MarkOutline {
 std::vector<MarkOutline> MarkOutlines(const Board& board, const ViewState& view,
                                       const FrameLook& look, const Hint* hint);
 
-// Draws them in board coordinates (the model-view set to the view's).
-void DrawMarkOutlines(const Board& board, const ViewState& view,
-                      const std::vector<MarkOutline>& outlines);
-
-// A rectangle of pixels, counted from the lower left corner of the target:
-// columns left to right - 1, rows bottom to top - 1.
-struct PixelBox {
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    int top = 0;
-    bool operator==(const PixelBox& other) const = default;
+// Where the board's coordinates land in the target: the projection matrix
+// (column-major) and the viewport (left, bottom, width, height) of a frame.
+struct MarkProjection {
+    double matrix[16] = {};
+    int viewport[4] = {};
+    bool operator==(const MarkProjection& other) const = default;
 };
 
-// Rectangles of a width x height target that hold every pixel the marks
-// touch with the current projection (read from the GL context), apart from
-// one another where the marks lie apart; the whole target when a mark comes
-// too near the eye to say.
-std::vector<PixelBox> MarkBoxes(const Board& board, const ViewState& view, const FrameLook& look,
-                                const Hint* hint, int width, int height);
+// The projection and viewport the GL context holds now. Needs the context.
+MarkProjection CurrentMarkProjection();
 
-// Boxes that overlap or touch are replaced by the box around both, until
-// none do.
-void MergeTouching(std::vector<PixelBox>& boxes);
+// The outlines as strokes in the target's pixels, with the model-view of the
+// view (its rotation, then the step back): outlines of one kind in a row are
+// one run, rims under lines. A stroke reaching behind the eye is cut where it
+// crosses the near plane.
+std::vector<MarkRun> MarkRuns(const Board& board, const ViewState& view,
+                              const std::vector<MarkOutline>& outlines,
+                              const MarkProjection& projection);
+
+// The runs painted over what the frame buffer being drawn holds, within the
+// target's rectangle (the frame buffer's own size): the pixels under them are
+// read, painted and written back. Needs the GL context.
+void DrawMarkRuns(const std::vector<MarkRun>& runs, int targetWidth, int targetHeight);
 
 }  // namespace Render

@@ -127,99 +127,115 @@ TEST(GameView, AKeptBoardWithMovedMarksIsTheFullRedrawPixelForPixel) {
 
     Board boards[] = {QuadTorusBoard(10, 20), TriangleTorusBoard(8, 16), QuadTorusBoard(16, 32)};
     const TurnCase turns[] = {{0, 0}, {35, 20}, {-120, 65}};
-    for (Board& board : boards) {
-        // Numbers, flags and opened cells, so that the marks lie over badges
-        // and a hovered number outlines its neighbours.
-        for (std::size_t i = 0; i < board.cells.size(); ++i) {
-            const std::uint16_t looks[] = {0, CELL_OPENED | 2, CELL_FLAG, CELL_OPENED};
-            board.cells[i].flags = looks[i % 4];
-            // Badges a third of the cell across, so that marks show between.
-            Cell& cell = board.cells[i];
-            const VertexPosition& corner = board.vertices[cell.corners[0]];
-            const double dx = corner[0] - cell.centre[0], dy = corner[1] - cell.centre[1],
-                         dz = corner[2] - cell.centre[2];
-            cell.symbolScale = 0.3 * std::sqrt(dx * dx + dy * dy + dz * dz);
+    // As the main window holds it too: the panel above and the message line
+    // below cover rows of the picture, and the view's window shows the rest.
+    struct Layout {
+        int top, bottom;
+    };
+    for (const Layout layout : {Layout{0, 0}, Layout{30, 20}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "rows covered " << layout.top << " above, " << layout.bottom << " below");
+        if (layout.top > 0) {
+            view->Holder()->setGeometry(0, layout.top, 240, 180 - layout.top - layout.bottom);
+            view->SetPictureArea(layout.top, 180);
+            ASSERT_TRUE(WaitFor([view, layout] {
+                return view->isExposed() && view->height() == 180 - layout.top - layout.bottom;
+            }));
         }
-        game.board = &board;
-        for (const TurnCase& turn : turns) {
-            SCOPED_TRACE(testing::Message() << board.cells.size() << " cells, turned " << turn.right
-                                            << ", " << turn.up);
-            game.ResetView();
-            game.TurnView(turn.right, turn.up);
+        for (Board& board : boards) {
+            // Numbers, flags and opened cells, so that the marks lie over badges
+            // and a hovered number outlines its neighbours.
+            for (std::size_t i = 0; i < board.cells.size(); ++i) {
+                const std::uint16_t looks[] = {0, CELL_OPENED | 2, CELL_FLAG, CELL_OPENED};
+                board.cells[i].flags = looks[i % 4];
+                // Badges a third of the cell across, so that marks show between.
+                Cell& cell = board.cells[i];
+                const VertexPosition& corner = board.vertices[cell.corners[0]];
+                const double dx = corner[0] - cell.centre[0], dy = corner[1] - cell.centre[1],
+                             dz = corner[2] - cell.centre[2];
+                cell.symbolScale = 0.3 * std::sqrt(dx * dx + dy * dy + dz * dz);
+            }
+            game.board = &board;
+            for (const TurnCase& turn : turns) {
+                SCOPED_TRACE(testing::Message() << board.cells.size() << " cells, turned "
+                                                << turn.right << ", " << turn.up);
+                game.ResetView();
+                game.TurnView(turn.right, turn.up);
 
-            // The cells in sight that face the eye most squarely, where
-            // their marks are surely seen.
-            std::vector<std::pair<double, std::int32_t>> facing;
-            for (std::int16_t y = 10; y < 180; y += 8) {
-                for (std::int16_t x = 10; x < 240; x += 8) {
-                    const std::int32_t cell = game.CellAt(x, y);
-                    if (cell < 0) {
-                        continue;
+                // The cells in sight that face the eye most squarely, where
+                // their marks are surely seen.
+                std::vector<std::pair<double, std::int32_t>> facing;
+                for (auto y = static_cast<std::int16_t>(layout.top + 10); y < 180 - layout.bottom;
+                     y += 8) {
+                    for (std::int16_t x = 10; x < 240; x += 8) {
+                        const std::int32_t cell = game.CellAt(x, y);
+                        if (cell < 0) {
+                            continue;
+                        }
+                        const double* n = board.cells[static_cast<std::size_t>(cell)].normal;
+                        const double* r = game.viewRotation;
+                        facing.push_back({r[2] * n[0] + r[6] * n[1] + r[10] * n[2], cell});
                     }
-                    const double* n = board.cells[static_cast<std::size_t>(cell)].normal;
-                    const double* r = game.viewRotation;
-                    facing.push_back({r[2] * n[0] + r[6] * n[1] + r[10] * n[2], cell});
                 }
-            }
-            std::sort(facing.begin(), facing.end());
-            std::vector<std::int32_t> seen;
-            for (const auto& [z, cell] : facing) {
-                if (std::find(seen.begin(), seen.end(), cell) == seen.end() && seen.size() < 3) {
-                    seen.push_back(cell);
+                std::sort(facing.begin(), facing.end());
+                std::vector<std::int32_t> seen;
+                for (const auto& [z, cell] : facing) {
+                    if (std::find(seen.begin(), seen.end(), cell) == seen.end() &&
+                        seen.size() < 3) {
+                        seen.push_back(cell);
+                    }
                 }
-            }
-            ASSERT_GE(seen.size(), 3u);
-            game.hoverCell = -1;
-            game.cursorCell = -1;
-            board.cells[static_cast<std::size_t>(seen[0])].flags = CELL_FLAG;
-            const QImage bare = view->DrawAndGrab();
-            const std::uint64_t drawn = view->BoardDraws();
-            // A number under the pointer and the cursor elsewhere.
-            game.hoverCell = seen[0];
-            board.cells[static_cast<std::size_t>(seen[0])].flags = CELL_OPENED | 2;
-            game.cursorCell = seen[1];
-            const QImage kept = view->DrawAndGrab();
-            // The hovered cell became a number: the board is drawn again.
-            EXPECT_EQ(view->BoardDraws(), drawn + 1);
-            game.hoverCell = seen[seen.size() - 1];
-            game.cursorCell = seen[0];
-            const QImage marked = view->DrawAndGrab();
-            EXPECT_EQ(view->BoardDraws(), drawn + 1) << "a moved mark drew the board again";
-            view->DropBoardPicture();
-            const QImage whole = view->DrawAndGrab();
-            EXPECT_EQ(view->BoardDraws(), drawn + 2);
-            ASSERT_FALSE(marked.isNull());
-            EXPECT_NE(marked, bare) << "no mark was drawn";
-            EXPECT_TRUE(marked == whole) << "the kept board with its marks is not the full redraw";
+                ASSERT_GE(seen.size(), 3u);
+                game.hoverCell = -1;
+                game.cursorCell = -1;
+                board.cells[static_cast<std::size_t>(seen[0])].flags = CELL_FLAG;
+                const QImage bare = view->DrawAndGrab();
+                const std::uint64_t drawn = view->BoardDraws();
+                // A number under the pointer and the cursor elsewhere.
+                game.hoverCell = seen[0];
+                board.cells[static_cast<std::size_t>(seen[0])].flags = CELL_OPENED | 2;
+                game.cursorCell = seen[1];
+                const QImage kept = view->DrawAndGrab();
+                // The hovered cell became a number: the board is drawn again.
+                EXPECT_EQ(view->BoardDraws(), drawn + 1);
+                game.hoverCell = seen[seen.size() - 1];
+                game.cursorCell = seen[0];
+                const QImage marked = view->DrawAndGrab();
+                EXPECT_EQ(view->BoardDraws(), drawn + 1) << "a moved mark drew the board again";
+                view->DropBoardPicture();
+                const QImage whole = view->DrawAndGrab();
+                EXPECT_EQ(view->BoardDraws(), drawn + 2);
+                ASSERT_FALSE(marked.isNull());
+                EXPECT_NE(marked, bare) << "no mark was drawn";
+                EXPECT_TRUE(marked == whole)
+                    << "the kept board with its marks is not the full redraw";
 
-            // From that full redraw the pointer steps onto a neighbour, over
-            // its old mark, and the cursor goes, shown without a paint: what
-            // the old marks covered, depth too, must be the board again, in
-            // the back buffer and on the window.
-            const Cell& last = board.cells[static_cast<std::size_t>(seen[seen.size() - 1])];
-            game.hoverCell = last.neighbours[0];
-            game.cursorCell = -1;
-            const std::uint64_t markFrames = view->MarkFrames();
-            ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown)
-                << "the window system here cannot show a part of the buffer";
-            EXPECT_EQ(view->MarkFrames(), markFrames + 1);
-            EXPECT_EQ(view->BoardDraws(), drawn + 2) << "a moved mark drew the board again";
-            const QImage stepped = view->grabFramebuffer();
-            const QImage shown = Shown(*view);
-            game.hoverCell = last.neighbours[0] == seen[0] ? seen[1] : seen[0];
-            ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown);
-            game.hoverCell = last.neighbours[0];
-            ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown)
-                << "a mark moved back could not be shown alone";
-            EXPECT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Unchanged);
-            const QImage steppedBack = Shown(*view);
-            view->DropBoardPicture();
-            const QImage redrawn = view->DrawAndGrab();
-            EXPECT_EQ(view->BoardDraws(), drawn + 3);
-            EXPECT_TRUE(Same(stepped, redrawn))
-                << "a mark moved onto a neighbour left the kept board unlike the full redraw";
-            EXPECT_TRUE(Same(shown, redrawn)) << "the window does not show the moved mark";
-            EXPECT_TRUE(Same(steppedBack, redrawn)) << "the window kept a mark moved away";
+                // From that full redraw the pointer steps onto a neighbour, over
+                // its old mark, and the cursor goes, shown without a paint: what
+                // the old marks covered must be the board again on the window,
+                // and the new marks as a full redraw paints them.
+                const Cell& last = board.cells[static_cast<std::size_t>(seen[seen.size() - 1])];
+                game.hoverCell = last.neighbours[0];
+                game.cursorCell = -1;
+                const std::uint64_t markFrames = view->MarkFrames();
+                ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown)
+                    << "the window here cannot take pixels past the driver";
+                EXPECT_EQ(view->MarkFrames(), markFrames + 1);
+                EXPECT_EQ(view->BoardDraws(), drawn + 2) << "a moved mark drew the board again";
+                const QImage shown = Shown(*view);
+                game.hoverCell = last.neighbours[0] == seen[0] ? seen[1] : seen[0];
+                ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown);
+                game.hoverCell = last.neighbours[0];
+                ASSERT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Shown)
+                    << "a mark moved back could not be shown alone";
+                EXPECT_EQ(view->ShowMarksAlone(), GameView::MarksFrame::Unchanged);
+                const QImage steppedBack = Shown(*view);
+                view->DropBoardPicture();
+                const QImage redrawn = view->DrawAndGrab();
+                EXPECT_EQ(view->BoardDraws(), drawn + 3);
+                EXPECT_TRUE(Same(shown, redrawn)) << "the window does not show the moved mark";
+                EXPECT_TRUE(Same(steppedBack, redrawn)) << "the window kept a mark moved away";
+            }
         }
     }
     game.board = nullptr;
