@@ -26,6 +26,8 @@
 #include "board/ObjectLibrary.h"
 #include "game/Game.h"
 #include "lang/LanguageCatalog.h"
+#include "platform/FontConfigurationLoad.h"
+#include "platform/OpenGLDriverLoad.h"
 #include "platform/PixelFormat.h"
 #include "platform/Sound.h"
 #include "platform/WindowSystemProbe.h"
@@ -117,6 +119,15 @@ T* Create(Arguments&&... arguments) {
     }
 }
 
+// A window system without OpenGL has nowhere to show the view. Asked once
+// the objects are read: an X display's driver loads meanwhile.
+void DropApplicationWithoutOpenGL() {
+    if (theApplication != nullptr && !OpenGLAvailable()) {
+        delete theApplication;
+        theApplication = nullptr;
+    }
+}
+
 void StartSound() {
     if (!SoundInit(-1, 44100, 32, nullptr)) {
         return;
@@ -156,6 +167,7 @@ int main(int argc, char** argv) {
         return status;
     }
     FollowWindowSystemChoice(reading);
+    BeginLoadingFontConfiguration();
     // A replay named relative to where the program was started is found
     // there, not in the data folder it moves to.
     const std::string replay = AbsoluteFromHere(reading.replay);
@@ -172,16 +184,15 @@ int main(int argc, char** argv) {
             PreferWindowSystem(probe.Reachable());
             QSurfaceFormat::setDefaultFormat(RequestedPixelFormat());
             theApplication = Create<Application>(argc, argv);
-            // The sound library loads meanwhile (the OpenGL probe, the board
-            // and the atlas); the version check below waits for it. Not
-            // before: the choice of window system and Qt's start change the
-            // environment, which the libraries' own start-up may read.
-            BeginLoadingSoundLibrary();
-            // A window system without OpenGL has nowhere to show the view.
-            if (theApplication != nullptr && !OpenGLAvailable()) {
-                delete theApplication;
-                theApplication = nullptr;
+            // The OpenGL driver and the sound library load meanwhile (the
+            // objects and the window); the OpenGL answer and the version
+            // check below wait for them. Not before: the choice of window
+            // system and Qt's start change the environment, which the
+            // libraries' own start-up may read.
+            if (theApplication != nullptr) {
+                BeginLoadingOpenGLDriver();
             }
+            BeginLoadingSoundLibrary();
         }
     }
     theAtlas = Create<TextureAtlas>();
@@ -194,6 +205,7 @@ int main(int argc, char** argv) {
         theGame->random.state = reading.seed ? *reading.seed : SystemSeed();
     }
     theLibrary = Create<ObjectLibrary>(theGame);
+    DropApplicationWithoutOpenGL();
     if (theCatalog != nullptr) {
         theCatalog->user = theGame;
     }
