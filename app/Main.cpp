@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <climits>
@@ -119,6 +120,20 @@ T* Create(Arguments&&... arguments) {
     }
 }
 
+// While an X display's OpenGL driver loads, what the first frame needs and
+// reads no file of the program's: the first board put together (built, with
+// its log lines, where the window is made), and Qt's fonts for the window's
+// first text.
+void PrepareWhileOpenGLLoads() {
+    if (theApplication == nullptr) {
+        return;
+    }
+    if (theLibrary != nullptr && theGame != nullptr) {
+        theLibrary->PrepareByName(theGame->boardName, theGame->division);
+    }
+    QFontMetrics(QApplication::font()).height();
+}
+
 // A window system without OpenGL has nowhere to show the view. Asked once
 // the objects are read: an X display's driver loads meanwhile.
 void DropApplicationWithoutOpenGL() {
@@ -205,6 +220,7 @@ int main(int argc, char** argv) {
         theGame->random.state = reading.seed ? *reading.seed : SystemSeed();
     }
     theLibrary = Create<ObjectLibrary>(theGame);
+    PrepareWhileOpenGLLoads();
     DropApplicationWithoutOpenGL();
     if (theCatalog != nullptr) {
         theCatalog->user = theGame;
