@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <climits>
@@ -26,6 +27,8 @@
 #include "board/ObjectLibrary.h"
 #include "game/Game.h"
 #include "lang/LanguageCatalog.h"
+#include "platform/FontConfigurationLoad.h"
+#include "platform/OpenGLDriverLoad.h"
 #include "platform/PixelFormat.h"
 #include "platform/Sound.h"
 #include "platform/WindowSystemProbe.h"
@@ -117,6 +120,29 @@ T* Create(Arguments&&... arguments) {
     }
 }
 
+// While an X display's OpenGL driver loads, what the first frame needs and
+// reads no file of the program's: the first board put together (built, with
+// its log lines, where the window is made), and Qt's fonts for the window's
+// first text.
+void PrepareWhileOpenGLLoads() {
+    if (theApplication == nullptr) {
+        return;
+    }
+    if (theLibrary != nullptr && theGame != nullptr) {
+        theLibrary->PrepareByName(theGame->boardName, theGame->division);
+    }
+    QFontMetrics(QApplication::font()).height();
+}
+
+// A window system without OpenGL has nowhere to show the view. Asked once
+// the objects are read: an X display's driver loads meanwhile.
+void DropApplicationWithoutOpenGL() {
+    if (theApplication != nullptr && !OpenGLAvailable()) {
+        delete theApplication;
+        theApplication = nullptr;
+    }
+}
+
 void StartSound() {
     if (!SoundInit(-1, 44100, 32, nullptr)) {
         return;
@@ -156,6 +182,7 @@ int main(int argc, char** argv) {
         return status;
     }
     FollowWindowSystemChoice(reading);
+    BeginLoadingFontConfiguration();
     // A replay named relative to where the program was started is found
     // there, not in the data folder it moves to.
     const std::string replay = AbsoluteFromHere(reading.replay);
@@ -172,16 +199,15 @@ int main(int argc, char** argv) {
             PreferWindowSystem(probe.Reachable());
             QSurfaceFormat::setDefaultFormat(RequestedPixelFormat());
             theApplication = Create<Application>(argc, argv);
-            // The sound library loads meanwhile (the OpenGL probe, the board
-            // and the atlas); the version check below waits for it. Not
-            // before: the choice of window system and Qt's start change the
-            // environment, which the libraries' own start-up may read.
-            BeginLoadingSoundLibrary();
-            // A window system without OpenGL has nowhere to show the view.
-            if (theApplication != nullptr && !OpenGLAvailable()) {
-                delete theApplication;
-                theApplication = nullptr;
+            // The OpenGL driver and the sound library load meanwhile (the
+            // objects and the window); the OpenGL answer and the version
+            // check below wait for them. Not before: the choice of window
+            // system and Qt's start change the environment, which the
+            // libraries' own start-up may read.
+            if (theApplication != nullptr) {
+                BeginLoadingOpenGLDriver();
             }
+            BeginLoadingSoundLibrary();
         }
     }
     theAtlas = Create<TextureAtlas>();
@@ -194,6 +220,8 @@ int main(int argc, char** argv) {
         theGame->random.state = reading.seed ? *reading.seed : SystemSeed();
     }
     theLibrary = Create<ObjectLibrary>(theGame);
+    PrepareWhileOpenGLLoads();
+    DropApplicationWithoutOpenGL();
     if (theCatalog != nullptr) {
         theCatalog->user = theGame;
     }

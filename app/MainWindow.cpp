@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 #include <algorithm>
@@ -540,12 +541,17 @@ MainWindow* CreateMainWindow(Game& game) {
     }
     window->show();
     // The view's context comes up with its first exposure; wait for it so
-    // that the board is built and dealt before the loop starts.
+    // that the board is built and dealt before the loop starts. The wait
+    // ends as soon as it is there, a batch of events at a time: the frames
+    // come after the menu bar is in, and a key pressed at the first frame
+    // finds the menus. The timer wakes the wait to look at the clock.
     QElapsedTimer waited;
     waited.start();
+    QTimer wake;
+    wake.start(50);
     while (!window->View()->Ready() && !window->View()->Failed() && !window->QuitRequested() &&
            waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     // A window closed while it came up (a signal during start-up) is no
     // failure of the context.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "base/Log.h"
@@ -16,13 +17,22 @@ std::uint32_t ObjectLibrary::Build(std::int32_t index, std::uint32_t division) {
         return 0;
     }
     const BoardObject& object = *objects[static_cast<std::size_t>(index)];
-    const Decoder* decoders = user != nullptr ? user->BoardDecoders() : BuiltInDecoders();
+    const Decoder* decoders = CurrentDecoders();
 
     // Everything is made aside first, so a refused build leaves the board in
     // play untouched.
     BuiltBoard built;
     std::vector<BuildProblem> problems;
-    if (!AssembleBoard(object, division, decoders, built, problems)) {
+    bool assembled = false;
+    if (PreparedFor(index, division, decoders)) {
+        assembled = prepared.assembled;
+        built = std::move(prepared.board);
+        problems = std::move(prepared.problems);
+    } else {
+        assembled = AssembleBoard(object, division, decoders, built, problems);
+    }
+    prepared = PreparedBuild();
+    if (!assembled) {
         LogLine(problems.empty() ? LOG_CELL_MEMORY : problems.front().line);
         return 0;
     }
@@ -41,6 +51,28 @@ std::uint32_t ObjectLibrary::Build(std::int32_t index, std::uint32_t division) {
     return 1;
 }
 
+const Decoder* ObjectLibrary::CurrentDecoders() const {
+    return user != nullptr ? user->BoardDecoders() : BuiltInDecoders();
+}
+
+bool ObjectLibrary::PreparedFor(std::int32_t index, std::uint32_t division,
+                                const Decoder* decoders) const {
+    return prepared.held && prepared.index == index && prepared.division == division &&
+           prepared.decoders == decoders &&
+           std::equal(prepared.decoderSlots.begin(), prepared.decoderSlots.end(), decoders);
+}
+
+// The first exact match, else the first object.
+std::int32_t ObjectLibrary::IndexByName(const char16_t* name) const {
+    const char16_t* wanted = name != nullptr ? name : u"";
+    for (std::uint32_t i = 0; i < objectCount; ++i) {
+        if (SameText(objects[i]->name.c_str(), wanted)) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return 0;
+}
+
 std::uint32_t ObjectLibrary::BuildByName(const char16_t* name, std::uint32_t division) {
     if (objectCount == 0) {
         LogLine(LOG_OBJECT_LIST_EMPTY);
@@ -49,13 +81,24 @@ std::uint32_t ObjectLibrary::BuildByName(const char16_t* name, std::uint32_t div
     if (division >= DIVISION_COUNT) {
         division = 2;
     }
-    const char16_t* wanted = name != nullptr ? name : u"";
-    for (std::uint32_t i = 0; i < objectCount; ++i) {
-        if (SameText(objects[i]->name.c_str(), wanted)) {
-            return Build(static_cast<std::int32_t>(i), division);
-        }
+    return Build(IndexByName(name), division);
+}
+
+void ObjectLibrary::PrepareByName(const char16_t* name, std::uint32_t division) {
+    prepared = PreparedBuild();
+    if (objectCount == 0) {
+        return;
     }
-    return Build(0, division);
+    if (division >= DIVISION_COUNT) {
+        division = 2;
+    }
+    prepared.index = IndexByName(name);
+    prepared.division = division;
+    prepared.decoders = CurrentDecoders();
+    std::copy(prepared.decoders, prepared.decoders + DECODER_SLOTS, prepared.decoderSlots.begin());
+    prepared.assembled = AssembleBoard(*objects[static_cast<std::size_t>(prepared.index)], division,
+                                       prepared.decoders, prepared.board, prepared.problems);
+    prepared.held = true;
 }
 
 std::uint32_t ObjectLibrary::Rebuild(std::uint32_t division) {

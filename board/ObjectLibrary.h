@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "board/BoardBuilder.h"
 #include "board/BoardObject.h"
 #include "board/BoardUser.h"
 #include "core/Board.h"
@@ -33,6 +35,12 @@ class ObjectLibrary {
     // 1 when the board was built; 0 after logging why not, with nothing changed.
     std::uint32_t Build(std::int32_t index, std::uint32_t division);
     std::uint32_t BuildByName(const char16_t* name, std::uint32_t division);
+    // Assembles now what BuildByName with the same name and division will
+    // take, with the decoders then current: the first board is put together
+    // while the program waits at start, and the build itself (its log lines
+    // and the user's choice among them) stays where it was. Any other build
+    // assembles afresh and drops what was prepared.
+    void PrepareByName(const char16_t* name, std::uint32_t division);
     std::uint32_t Rebuild(std::uint32_t division);
     void Release();
 
@@ -45,6 +53,25 @@ class ObjectLibrary {
     Board board;
     // Told of every build; null in tools and tests that only want the board.
     BoardUser* user = nullptr;
+
+  private:
+    std::int32_t IndexByName(const char16_t* name) const;
+    const Decoder* CurrentDecoders() const;
+    bool PreparedFor(std::int32_t index, std::uint32_t division, const Decoder* decoders) const;
+
+    // What PrepareByName assembled, and what it was assembled from.
+    struct PreparedBuild {
+        bool held = false;
+        std::int32_t index = -1;
+        std::uint32_t division = 0;
+        const Decoder* decoders = nullptr;
+        // The table may change in place (a decoder taken out).
+        std::array<Decoder, DECODER_SLOTS> decoderSlots = {};
+        bool assembled = false;
+        BuiltBoard board;
+        std::vector<BuildProblem> problems;
+    };
+    PreparedBuild prepared;
 };
 
 extern ObjectLibrary* theLibrary;

@@ -97,4 +97,5 @@ void ObjectLibrary::Release() {
         object.reset();
     }
     objectCount = 0;
+    prepared = PreparedBuild();
 }

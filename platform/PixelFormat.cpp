@@ -5,8 +5,12 @@
 
 #include "base/Log.h"
 #include "base/LogMessages.h"
+#include "platform/OpenGLDriverLoad.h"
 
 bool OpenGLAvailable() {
+    if (OpenGLDriverLoaded()) {
+        return true;
+    }
     QOpenGLContext context;
     return context.create();
 }

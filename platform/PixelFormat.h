@@ -13,7 +13,9 @@ QSurfaceFormat RequestedPixelFormat();
 
 // Whether the window system Qt runs on gives OpenGL contexts at all: Qt's
 // off-screen platform, for one, does not, and the view's first frame would
-// end the program there. Needs the Qt application.
+// end the program there. An X display whose GLX the driver's loading found
+// (OpenGLDriverLoad.h) is not asked again with a context of its own. Needs
+// the Qt application.
 bool OpenGLAvailable();
 
 // Brings up the view's context on its surface: gives an uncreated context

@@ -158,6 +158,57 @@ TEST_F(ObjectLibraryTest, BuildByNameFindsTheFirstExactMatch) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// A board put together ahead is the one a build would make, taken only by
+// the build of the same object, division and decoders; its log lines come
+// with the build, not before.
+TEST_F(ObjectLibraryTest, APreparedBoardIsTakenOnlyByTheBuildItWasPreparedFor) {
+    AddFile("one.qvm");
+    WriteMesh((folder.Path() / "objects" / "two.qvm").string(), CubeMesh(u"two", 4.0f));
+    ObjectLibrary library{scope.game.get()};
+    ASSERT_EQ(library.objectCount, 2u);
+    auto builtAlone = [&](const char16_t* name, std::uint32_t division) {
+        ObjectLibrary alone;
+        alone.BuildByName(name, division);
+        return std::make_pair(alone.board.vertices, alone.board.cellCount);
+    };
+    struct PrepareCase {
+        const char16_t* prepared;
+        std::uint32_t preparedDivision;
+        const char16_t* built;
+        std::uint32_t builtDivision;
+    };
+    const PrepareCase cases[] = {
+        {u"two", 1, u"two", 1},   // the prepared board
+        {u"two", 1, u"one", 1},   // another object
+        {u"two", 1, u"two", 2},   // another division
+        {u"two", 9, u"two", 9},   // a division out of range, clamped alike
+        {u"none", 0, u"one", 0},  // no such name: the first object, prepared as such
+    };
+    for (const PrepareCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+        library.PrepareByName(c.prepared, c.preparedDivision);
+        ASSERT_EQ(library.BuildByName(c.built, c.builtDivision), 1u);
+        EXPECT_EQ(std::make_pair(library.board.vertices, library.board.cellCount),
+                  builtAlone(c.built, c.builtDivision));
+        EXPECT_EQ(std::u16string(scope.game->boardName),
+                  std::u16string(c.built[0] == u't' ? u"two" : u"one"));
+    }
+    // Prepared, then a decoder taken out: the build decodes again and fails,
+    // with its line at the build.
+    library.PrepareByName(u"one", 1);
+    EXPECT_TRUE(log.Errors().empty());
+    scope.game->decoders[0] = nullptr;
+    EXPECT_EQ(library.BuildByName(u"one", 1), 0u);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"ERROR 000A: Absent decoder for points"});
+    // A refusal prepared is told at the build, once.
+    library.PrepareByName(u"two", 0);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(library.BuildByName(u"two", 0), 0u);
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(library.BuildByName(u"two", 0), 0u);
+    EXPECT_EQ(log.Errors().size(), 3u);
+}
+
 TEST_F(ObjectLibraryTest, RebuildKeepsTheBoardAndChangesTheDivision) {
     AddFile("alpha.qvm");
     AddFile("beta.qvm");

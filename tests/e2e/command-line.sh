@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The program in a terminal: --help and --version answer before any window
 # or log, anything else is refused, and with no display (none named, or one
-# named that does not answer) it says so in one line and ends with status 1.
+# named that does not answer) it says so in one line and ends with status 1;
+# an X server without GLX is no missing display.
 program=$(realpath "$1") version=$2
 set -uo pipefail
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+server=
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/program" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$program" "$work/program/quarvel"
@@ -72,6 +74,42 @@ for arguments in "-platform xcb -display $free_display" "--platform xcb --displa
   grep -q "xvfb-run $work/program/quarvel gives it a virtual one" "$work/err" \
     || fail "quarvel $arguments: no word of the missing display: $(cat "$work/err")"
 done
+
+# An X server without GLX is still a display: Qt draws through EGL there. The
+# program comes up and draws its board rather than take it for one without
+# OpenGL.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension GLX 3>"$work/display" \
+  >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 1 300); do
+  [ -s "$work/display" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -s "$work/display" ]; then
+  # The data the board is drawn from lies beside the built program.
+  for folder in objects texture locale sound resources; do
+    [ -e "$(dirname "$program")/$folder" ] && ln -s "$(dirname "$program")/$folder" "$work/program/$folder"
+  done
+  rm -f "$work/program/quarvel.log" "$work/frames"
+  env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM HOME="$work/home" \
+    XDG_RUNTIME_DIR="$work/runtime" DISPLAY=":$(tr -d ' \n' <"$work/display")" \
+    SDL_AUDIODRIVER=dummy QUARVEL_FRAME_COUNTER="$work/frames" "$work/program/quarvel" \
+    >"$work/out" 2>"$work/err" </dev/null &
+  player=$!
+  for _ in $(seq 1 300); do
+    [ "$(tr -dc 0-9 2>/dev/null <"$work/frames")" -ge 1 ] 2>/dev/null && break
+    kill -0 "$player" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ "$(tr -dc 0-9 2>/dev/null <"$work/frames")" -ge 1 ] 2>/dev/null ||
+    fail "on an X server without GLX no frame was drawn: $(head -n 3 "$work/err")"
+  kill "$player" 2>/dev/null
+  wait "$player" 2>/dev/null
+  grep -q 'ERROR 0030' "$work/program/quarvel.log" && fail "an X server without GLX was taken for no display"
+else
+  fail "no X server without GLX to start on: $(tail -n 1 "$work/server.log")"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "the command line and the missing display are answered"
