@@ -182,7 +182,6 @@ int main(int argc, char** argv) {
         return status;
     }
     FollowWindowSystemChoice(reading);
-    BeginLoadingFontConfiguration();
     // A replay named relative to where the program was started is found
     // there, not in the data folder it moves to.
     const std::string replay = AbsoluteFromHere(reading.replay);
@@ -199,15 +198,16 @@ int main(int argc, char** argv) {
             PreferWindowSystem(probe.Reachable());
             QSurfaceFormat::setDefaultFormat(RequestedPixelFormat());
             theApplication = Create<Application>(argc, argv);
-            // The OpenGL driver and the sound library load meanwhile (the
-            // objects and the window); the OpenGL answer and the version
-            // check below wait for them. Not before: the choice of window
-            // system and Qt's start change the environment, which the
-            // libraries' own start-up may read.
+            // The OpenGL driver, the sound library and the font
+            // configuration load meanwhile (the objects and the window); the
+            // OpenGL answer and the version check below wait for them. Not
+            // before: the choice of window system and Qt's start change the
+            // environment, which the libraries' own start-up reads.
             if (theApplication != nullptr) {
                 BeginLoadingOpenGLDriver();
             }
             BeginLoadingSoundLibrary();
+            BeginLoadingFontConfiguration();
         }
     }
     theAtlas = Create<TextureAtlas>();

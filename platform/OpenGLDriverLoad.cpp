@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <QGuiApplication>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -33,16 +34,31 @@ Function Find(void* library, const char* name) {
     return library != nullptr ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
 }
 
+// An X error of the trial below: Xlib's own handler would end the program.
+std::atomic<bool> trialRefused{false};
+int NoteTrialError(Display*, XErrorEvent*) {
+    trialRefused = true;
+    return 0;
+}
+
 // GLX sets up the display's screens, the driver among them, on the first
 // call that needs them; asking for the frame buffer configurations with
-// which Qt makes its window and context is one.
+// which Qt makes its window and context is one. A display that lists them
+// may still not draw (no driver for it, indirect rendering the server
+// refuses): a context is made and given back, as Qt's own trial would, so
+// that only a display that can draw counts.
 void LoadDriver(Display* display, bool& found) {
     void* glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_LOCAL);
     // Qt's platform plugin has Xlib loaded, though not for everyone to see.
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
     auto chooseConfig = Find<decltype(&::glXChooseFBConfig)>(glx, "glXChooseFBConfig");
+    auto createContext = Find<decltype(&::glXCreateNewContext)>(glx, "glXCreateNewContext");
+    auto destroyContext = Find<decltype(&::glXDestroyContext)>(glx, "glXDestroyContext");
     auto release = Find<decltype(&::XFree)>(x11, "XFree");
-    if (chooseConfig == nullptr || release == nullptr) {
+    auto setErrorHandler = Find<decltype(&::XSetErrorHandler)>(x11, "XSetErrorHandler");
+    auto sync = Find<decltype(&::XSync)>(x11, "XSync");
+    if (chooseConfig == nullptr || createContext == nullptr || destroyContext == nullptr ||
+        release == nullptr || setErrorHandler == nullptr || sync == nullptr) {
         return;
     }
     const int wanted[] = {GLX_RENDER_TYPE,
@@ -54,7 +70,20 @@ void LoadDriver(Display* display, bool& found) {
                           None};
     int count = 0;
     GLXFBConfig* configs = chooseConfig(display, DefaultScreen(display), wanted, &count);
-    found = configs != nullptr && count > 0;
+    if (configs != nullptr && count > 0) {
+        // Until the join only this thread makes Xlib requests that can fail
+        // so: Qt's own go through xcb.
+        trialRefused = false;
+        auto* earlier = setErrorHandler(NoteTrialError);
+        GLXContext trial = createContext(display, configs[0], GLX_RGBA_TYPE, nullptr, True);
+        sync(display, False);
+        found = trial != nullptr && !trialRefused;
+        if (trial != nullptr) {
+            destroyContext(display, trial);
+            sync(display, False);
+        }
+        setErrorHandler(earlier);
+    }
     if (configs != nullptr) {
         release(configs);
     }

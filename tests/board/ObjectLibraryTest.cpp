@@ -193,6 +193,23 @@ TEST_F(ObjectLibraryTest, APreparedBoardIsTakenOnlyByTheBuildItWasPreparedFor) {
         EXPECT_EQ(std::u16string(scope.game->boardName),
                   std::u16string(c.built[0] == u't' ? u"two" : u"one"));
     }
+    // What was prepared is what the build takes: the object's points spoilt
+    // after the preparation do not reach the board.
+    BoardObject* two = nullptr;
+    for (auto& object : library.objects) {
+        if (object != nullptr && object->name == u"two") {
+            two = object.get();
+        }
+    }
+    ASSERT_NE(two, nullptr);
+    library.PrepareByName(u"two", 1);
+    const std::vector<std::uint8_t> points = two->pointData;
+    std::fill(two->pointData.begin(), two->pointData.end(), std::uint8_t{0x5a});
+    ASSERT_EQ(library.BuildByName(u"two", 1), 1u);
+    EXPECT_EQ(std::make_pair(library.board.vertices, library.board.cellCount),
+              builtAlone(u"two", 1))
+        << "the build did not take the prepared board";
+    two->pointData = points;
     // Prepared, then a decoder taken out: the build decodes again and fails,
     // with its line at the build.
     library.PrepareByName(u"one", 1);

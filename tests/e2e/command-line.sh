@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program in a terminal: --help and --version answer before any window
 # or log, anything else is refused, and with no display (none named, or one
-# named that does not answer) it says so in one line and ends with status 1;
-# an X server without GLX is no missing display.
+# named that does not answer, or one whose OpenGL cannot draw) it says so in
+# one line and ends with status 1; an X server without GLX is no missing
+# display.
 program=$(realpath "$1") version=$2
 set -uo pipefail
 work=$(mktemp -d)
@@ -109,6 +110,32 @@ if [ -s "$work/display" ]; then
   grep -q 'ERROR 0030' "$work/program/quarvel.log" && fail "an X server without GLX was taken for no display"
 else
   fail "no X server without GLX to start on: $(tail -n 1 "$work/server.log")"
+fi
+
+# GLX that lists frame buffer configurations but cannot draw (indirect
+# rendering, which the server refuses) is a display without OpenGL: the
+# program says so and ends, as for no display, rather than fail in the view.
+[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+rm -f "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 1 300); do
+  [ -s "$work/display" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -s "$work/display" ]; then
+  rm -f "$work/program/quarvel.log"
+  env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM HOME="$work/home" \
+    XDG_RUNTIME_DIR="$work/runtime" DISPLAY=":$(tr -d ' \n' <"$work/display")" \
+    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_INDIRECT=1 timeout 60 "$work/program/quarvel" \
+    >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  [ "$status" -eq 1 ] || fail "GLX that cannot draw ended with status $status: $(head -n 3 "$work/err")"
+  grep -q 'ERROR 0030' "$work/program/quarvel.log" 2>/dev/null ||
+    fail "GLX that cannot draw was not logged as no display"
+else
+  fail "no X server with GLX to start on: $(tail -n 1 "$work/server.log")"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
