@@ -6,15 +6,8 @@
 
 namespace {
 
-// A start that ends at once still waits for the reading.
-struct Loader {
-    std::thread thread;
-    ~Loader() {
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
-} loader;
+// A start that ends at once still waits for the reading (a joining thread).
+std::jthread loader;
 
 // Qt links the library already; it is found here at run time, so that the
 // program itself needs neither its headers nor a link of its own to it.
@@ -32,7 +25,7 @@ void Load() {
 }  // namespace
 
 void BeginLoadingFontConfiguration() {
-    if (!loader.thread.joinable()) {
-        loader.thread = std::thread(Load);
+    if (!loader.joinable()) {
+        loader = std::jthread(Load);
     }
 }

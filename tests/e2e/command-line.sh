@@ -79,15 +79,22 @@ done
 # An X server without GLX is still a display: Qt draws through EGL there. The
 # program comes up and draws its board rather than take it for one without
 # OpenGL.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension GLX 3>"$work/display" \
-  >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 1 300); do
-  [ -s "$work/display" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -s "$work/display" ]; then
+# An X server of the script's own, with the options given; true once it takes
+# connections, its display number in $work/display.
+start_server() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" \
+    >"$work/server.log" 2>&1 &
+  server=$!
+  for _ in $(seq 1 300); do
+    [ -s "$work/display" ] && return 0
+    kill -0 "$server" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+if start_server -extension GLX; then
   # The data the board is drawn from lies beside the built program.
   for folder in objects texture locale sound resources; do
     [ -e "$(dirname "$program")/$folder" ] && ln -s "$(dirname "$program")/$folder" "$work/program/$folder"
@@ -115,16 +122,7 @@ fi
 # GLX that lists frame buffer configurations but cannot draw (indirect
 # rendering, which the server refuses) is a display without OpenGL: the
 # program says so and ends, as for no display, rather than fail in the view.
-[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-rm -f "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 1 300); do
-  [ -s "$work/display" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -s "$work/display" ]; then
+if start_server; then
   rm -f "$work/program/quarvel.log"
   env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM HOME="$work/home" \
     XDG_RUNTIME_DIR="$work/runtime" DISPLAY=":$(tr -d ' \n' <"$work/display")" \
